@@ -133,3 +133,32 @@ TEST(CookedMesh, ConvexHullKeepsTheCorners)
     EXPECT_THROW(MakeConvexHull({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}), Ogre::Exception);
     EXPECT_THROW(MakeConvexHull({{0, 0, 0}}), Ogre::Exception);
 }
+
+#include "OgreTestRoot.h"
+
+#include <OgreManualObject.h>
+#include <OgreMesh.h>
+#include <OgreMeshManager.h>
+
+TEST(CookedMesh, ReadsTheTrianglesOfARenderMesh)
+{
+    OgreTestRoot::Get();
+    Ogre::ManualObject manual("tetra");
+    manual.begin("BaseWhite", Ogre::RenderOperation::OT_TRIANGLE_LIST);
+    const Ogre::Vector3 corners[] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 10}};
+    for (const Ogre::Vector3& c : corners)
+        manual.position(c);
+    for (std::uint32_t i : {0u, 2u, 1u, 0u, 1u, 3u, 0u, 3u, 2u, 1u, 2u, 3u})
+        manual.index(i);
+    manual.end();
+    Ogre::MeshPtr mesh = manual.convertToMesh("Meshes/tetra_test.mesh");
+
+    MeshData triangles = MeshDataFromOgreMesh(*mesh, MT_Triangle);
+    EXPECT_EQ(triangles.type, MT_Triangle);
+    EXPECT_EQ(triangles.vertices.size(), 4u);
+    EXPECT_EQ(triangles.indices, (std::vector<std::uint32_t>{0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3}));
+    MeshData hull = MeshDataFromOgreMesh(*mesh, MT_Convex);
+    EXPECT_EQ(hull.type, MT_Convex);
+    EXPECT_EQ(hull.vertices.size(), 4u);
+    Ogre::MeshManager::getSingleton().remove(mesh);
+}

@@ -5,6 +5,7 @@
 #include <OgreResourceGroupManager.h>
 #include <OgreRoot.h>
 #include <OgreLogManager.h>
+#include <OgreMaterialManager.h>
 
 #include <filesystem>
 #include <fstream>
@@ -49,6 +50,7 @@ private:
         logs->createLog("physics_test.log", true, false, true);
         root.reset(new Ogre::Root("", "", ""));
         buffers.reset(new Ogre::DefaultHardwareBufferManager);
+        Ogre::MaterialManager::getSingleton().initialise();
         Ogre::ResourceGroupManager::getSingleton().addResourceLocation(folder.string(), "FileSystem",
                                                                      Ogre::RGN_DEFAULT, true);
         Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
