@@ -152,4 +152,15 @@ TEST_F(BulletCar, JointHoldsTheCarUprightAndNearItsHeight)
     }
     std::printf("rise %.2f tilt %.2f deg\n", builder->carBody->GetCMassGlobalPosition().y - start.y, Ogre::Radian(std::acos(std::min(1.0f, bridge->GetOrientation().yAxis().y))).valueDegrees());
     EXPECT_GT(builder->carBody->GetCMassGlobalPosition().y - start.y, 15.0f);
+    // Lifted past the struts' reach: the rays miss and nothing pushes.
+    for (auto& p : car->GetTires())
+        EXPECT_EQ(p.second->GetForce(), Ogre::Vector3::ZERO);
+}
+
+TEST_F(BulletCar, GroundRayMissReportsAtLeastItsLength)
+{
+    Build("taxi", Ogre::Vector3(0, 1, 0));
+    EXPECT_GE(bridge->Raycast(Ogre::Vector3(0, 5, 0), Ogre::Vector3::UNIT_Y, 12.0f), 12.0f);
+    EXPECT_NEAR(bridge->Raycast(Ogre::Vector3(0, 5, 0), -Ogre::Vector3::UNIT_Y, 12.0f), 5.0f, 0.01f);
+    EXPECT_EQ(bridge->Raycast(Ogre::Vector3(0, 5, 0), -Ogre::Vector3::UNIT_Y, 0.0f), 1.0f);
 }
