@@ -2,7 +2,9 @@
 
 #include "GameEngine/Audio/AudioLog.h"
 
+#include <OgreDefaultHardwareBufferManager.h>
 #include <OgreLogManager.h>
+#include <OgreMaterialManager.h>
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneManagerEnumerator.h>
@@ -37,6 +39,9 @@ void EnsureRoot()
     logs = new Ogre::LogManager;
     logs->createLog("audio-tests.log", true, false, true);
     root = new Ogre::Root("", "", "");
+    // Cameras need a buffer manager; there is no render system here.
+    new Ogre::DefaultHardwareBufferManager;
+    Ogre::MaterialManager::getSingleton().initialise();
 }
 
 GameAudio::GameAudio(bool withMedia)
