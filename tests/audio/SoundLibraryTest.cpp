@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <unistd.h>
 
 using AudioTest::GameAudio;
 using AudioTest::LogCapture;
@@ -266,13 +267,14 @@ TEST(NoSoundDevice, OpensNothingLogsOnceAndStaysQuiet)
 {
     if (!std::getenv("VX_AUDIO_NODEVICE_CHILD"))
     {
-        std::string log = std::string(std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "/tmp") +
-                          "/nodevice.txt";
+        char tmpl[] = "/tmp/vx-audio-nodevice-XXXXXX";
+        std::string log = std::string(mkdtemp(tmpl) ? tmpl : "/tmp") + "/child.log";
         std::string cmd = "VX_AUDIO_NODEVICE_CHILD=1 ALSOFT_DRIVERS=no_such_driver /proc/" +
                           std::to_string(getpid()) + "/exe --gtest_filter=NoSoundDevice.* > " + log + " 2>&1";
-        std::system(("mkdir -p \"$(dirname " + log + ")\"").c_str());
         int rc = std::system(cmd.c_str());
         EXPECT_EQ(rc, 0) << "child failed; see " << log;
+        if (rc == 0)
+            std::system(("rm -rf " + std::string(tmpl)).c_str());
         return;
     }
     AudioTest::EnsureRoot();
