@@ -2,7 +2,7 @@
 
 #include "SceneLoader/OgreMaxScene.h"
 #include "SceneLoader/SceneLimits.h"
-#include "SceneLoader/SceneXml.h"
+#include "SceneLoader/OgreMaxUtilities.h"
 
 #include <OgreAnimation.h>
 #include <OgreAnimationTrack.h>
@@ -37,42 +37,42 @@ bool Is(const TiXmlElement* e, const char* name)
 Ogre::Vector3 ReadScale(const TiXmlElement* e)
 {
     // A "scale" element replaces all three components, 0 where absent.
-    return Xml::ReadVector3(e);
+    return OgreMaxUtilities::ReadVector3(e);
 }
 
 // Attributes every object element shares.
 void ReadObjectAttributes(const TiXmlElement* e, ObjectParameters& p, bool readReceiveShadows)
 {
-    p.name = Xml::ReadStringAttr(e, "name");
-    p.queryFlags = Xml::ReadUIntAttr(e, "queryFlags", 0);
-    p.visibilityFlags = Xml::ReadUIntAttr(e, "visibilityFlags", 0);
-    p.visibility = ObjectVisibility(Xml::ReadOptionalBoolAttr(e, "visible"));
+    p.name = OgreMaxUtilities::ReadStringAttr(e, "name");
+    p.queryFlags = OgreMaxUtilities::ReadUIntAttr(e, "queryFlags", 0);
+    p.visibilityFlags = OgreMaxUtilities::ReadUIntAttr(e, "visibilityFlags", 0);
+    p.visibility = ObjectVisibility(OgreMaxUtilities::ReadOptionalBoolAttr(e, "visible"));
     p.extraData = ObjectExtraDataPtr(new ObjectExtraData);
-    p.extraData->id = Xml::ReadStringAttr(e, "id");
+    p.extraData->id = OgreMaxUtilities::ReadStringAttr(e, "id");
     if (readReceiveShadows)
-        p.extraData->receiveShadows = Xml::ReadBoolAttr(e, "receiveShadows", false);
+        p.extraData->receiveShadows = OgreMaxUtilities::ReadBoolAttr(e, "receiveShadows", false);
 }
 
 void ReadRenderAttributes(const TiXmlElement* e, ObjectParameters& p)
 {
-    p.renderQueue = Xml::ParseRenderQueue(Xml::ReadStringAttr(e, "renderQueue"));
-    p.renderingDistance = Xml::ReadRealAttr(e, "renderingDistance", 0);
+    p.renderQueue = OgreMaxUtilities::ParseRenderQueue(OgreMaxUtilities::ReadStringAttr(e, "renderQueue"));
+    p.renderingDistance = OgreMaxUtilities::ReadRealAttr(e, "renderingDistance", 0);
 }
 
 // Children every object element shares; true when `c` was one of them.
 bool ReadObjectChild(const TiXmlElement* c, ObjectParameters& p)
 {
     if (Is(c, "userDataReference"))
-        p.extraData->userDataReference = Xml::LoadUserDataReference(c);
+        p.extraData->userDataReference = OgreMaxUtilities::LoadUserDataReference(c);
     else if (Is(c, "userData"))
-        p.extraData->userData = Xml::ReadElementText(c);
+        p.extraData->userData = OgreMaxUtilities::ReadElementText(c);
     else if (Is(c, "noteTracks"))
     {
         p.extraData->noteTracks = std::make_shared<NoteTracks>();
-        Xml::LoadNoteTracks(c, *p.extraData->noteTracks);
+        OgreMaxUtilities::LoadNoteTracks(c, *p.extraData->noteTracks);
     }
     else if (Is(c, "customParameters"))
-        Xml::LoadCustomParameters(c, p.customParameters);
+        OgreMaxUtilities::LoadCustomParameters(c, p.customParameters);
     else
         return false;
     return true;
@@ -90,7 +90,7 @@ T& As(ObjectParametersPtr& p)
 void ReadModelFile(const std::string& fileName, const std::string& resourceGroup, OgreMaxModel& model)
 {
     TiXmlDocument document;
-    Xml::LoadXmlDocument(CheckResourceName(fileName, "modelFile"), document, resourceGroup);
+    OgreMaxUtilities::LoadXmlDocument(CheckResourceName(fileName, "modelFile"), document, resourceGroup);
     const TiXmlElement* root = document.RootElement();
     if (!root)
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "The model file " + fileName + " holds no element",
@@ -100,27 +100,27 @@ void ReadModelFile(const std::string& fileName, const std::string& resourceGroup
 
 void OgreMaxModel::LoadNode(const TiXmlElement* element, NodeParameters& node)
 {
-    node.name = Xml::ReadStringAttr(element, "name");
-    node.modelFile = Xml::ReadStringAttr(element, "modelFile");
+    node.name = OgreMaxUtilities::ReadStringAttr(element, "name");
+    node.modelFile = OgreMaxUtilities::ReadStringAttr(element, "modelFile");
     if (node.modelFile.empty())
-        node.modelFile = Xml::ReadStringAttr(element, "modelName");
+        node.modelFile = OgreMaxUtilities::ReadStringAttr(element, "modelName");
     CheckResourceName(node.modelFile, "modelFile");
-    node.visibility = Xml::ReadVisibilityAttr(element);
-    node.children.resize(Xml::CountChildElementsNamed(element, "node"));
+    node.visibility = OgreMaxUtilities::ReadVisibilityAttr(element);
+    node.children.resize(OgreMaxUtilities::CountChildElementsNamed(element, "node"));
     ObjectExtraData extra;
-    extra.id = Xml::ReadStringAttr(element, "id");
+    extra.id = OgreMaxUtilities::ReadStringAttr(element, "id");
 
     size_t childIndex = 0;
     for (const TiXmlElement* c = element->FirstChildElement(); c; c = c->NextSiblingElement())
     {
         if (Is(c, "userDataReference"))
-            extra.userDataReference = Xml::LoadUserDataReference(c);
+            extra.userDataReference = OgreMaxUtilities::LoadUserDataReference(c);
         else if (Is(c, "userData"))
-            extra.userData = Xml::ReadElementText(c);
+            extra.userData = OgreMaxUtilities::ReadElementText(c);
         else if (Is(c, "position"))
-            node.position = Xml::ReadVector3(c);
+            node.position = OgreMaxUtilities::ReadVector3(c);
         else if (Is(c, "rotation"))
-            node.orientation = Xml::ReadRotation(c);
+            node.orientation = OgreMaxUtilities::ReadRotation(c);
         else if (Is(c, "scale"))
             node.scale = ReadScale(c);
         else if (Is(c, "node"))
@@ -156,9 +156,9 @@ ObjectParametersPtr OgreMaxModel::LoadEntity(const TiXmlElement* e)
     ObjectParametersPtr result(new EntityParameters);
     auto& p = As<EntityParameters>(result);
     ReadObjectAttributes(e, p, true);
-    p.meshFile = CheckResourceName(Xml::ReadStringAttr(e, "meshFile"), "meshFile");
-    p.materialFile = Xml::ReadStringAttr(e, "materialFile");
-    p.castShadows = Xml::ReadBoolAttr(e, "castShadows", true);
+    p.meshFile = CheckResourceName(OgreMaxUtilities::ReadStringAttr(e, "meshFile"), "meshFile");
+    p.materialFile = OgreMaxUtilities::ReadStringAttr(e, "materialFile");
+    p.castShadows = OgreMaxUtilities::ReadBoolAttr(e, "castShadows", true);
     ReadRenderAttributes(e, p);
     const TiXmlElement* boneAttachments = nullptr;
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
@@ -166,11 +166,11 @@ ObjectParametersPtr OgreMaxModel::LoadEntity(const TiXmlElement* e)
         if (ReadObjectChild(c, p))
             continue;
         if (Is(c, "vertexBuffer"))
-            Xml::LoadBufferUsage(c, p.vertexBufferUsage, p.vertexBufferShadowed);
+            OgreMaxUtilities::LoadBufferUsage(c, p.vertexBufferUsage, p.vertexBufferShadowed);
         else if (Is(c, "indexBuffer"))
-            Xml::LoadBufferUsage(c, p.indexBufferUsage, p.indexBufferShadowed);
+            OgreMaxUtilities::LoadBufferUsage(c, p.indexBufferUsage, p.indexBufferShadowed);
         else if (Is(c, "subentities"))
-            Xml::LoadSubentities(c, p.subentities);
+            OgreMaxUtilities::LoadSubentities(c, p.subentities);
         else if (Is(c, "boneAttachments"))
             boneAttachments = c;
     }
@@ -184,17 +184,17 @@ ObjectParametersPtr OgreMaxModel::LoadLight(const TiXmlElement* e)
     ObjectParametersPtr result(new LightParameters);
     auto& p = As<LightParameters>(result);
     ReadObjectAttributes(e, p, false);
-    p.lightType = Xml::ParseLightType(Xml::ReadStringAttrOrDefault(e, "type", "point"));
-    p.castShadows = Xml::ReadBoolAttr(e, "castShadows", false);
-    p.powerScale = Xml::ReadRealAttr(e, "power", 1);
+    p.lightType = OgreMaxUtilities::ParseLightType(OgreMaxUtilities::ReadStringAttrOrDefault(e, "type", "point"));
+    p.castShadows = OgreMaxUtilities::ReadBoolAttr(e, "castShadows", false);
+    p.powerScale = OgreMaxUtilities::ReadRealAttr(e, "power", 1);
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
         if (ReadObjectChild(c, p))
             continue;
         if (Is(c, "colourDiffuse"))
-            p.diffuseColour = Xml::ReadColour(c);
+            p.diffuseColour = OgreMaxUtilities::ReadColour(c);
         else if (Is(c, "colourSpecular"))
-            p.specularColour = Xml::ReadColour(c);
+            p.specularColour = OgreMaxUtilities::ReadColour(c);
         else if (Is(c, "lightRange"))
         {
             if (p.lightType == Ogre::Light::LT_SPOTLIGHT)
@@ -203,9 +203,9 @@ ObjectParametersPtr OgreMaxModel::LoadLight(const TiXmlElement* e)
         else if (Is(c, "lightAttenuation"))
             LoadLightAttenuation(c, p);
         else if (Is(c, "position"))
-            p.position = Xml::ReadVector3(c);
+            p.position = OgreMaxUtilities::ReadVector3(c);
         else if (Is(c, "normal"))
-            p.direction = Xml::ReadVector3(c);
+            p.direction = OgreMaxUtilities::ReadVector3(c);
     }
     return result;
 }
@@ -215,21 +215,21 @@ ObjectParametersPtr OgreMaxModel::LoadCamera(const TiXmlElement* e)
     ObjectParametersPtr result(new CameraParameters);
     auto& p = As<CameraParameters>(result);
     ReadObjectAttributes(e, p, false);
-    p.fovy = Ogre::Radian(Xml::ReadRealAttr(e, "fov", Ogre::Math::HALF_PI));
-    p.aspectRatio = Xml::ReadRealAttr(e, "aspectRatio", 1.33f);
-    p.projectionType = Xml::ParseProjectionType(Xml::ReadStringAttrOrDefault(e, "type", "perspective"));
+    p.fovy = Ogre::Radian(OgreMaxUtilities::ReadRealAttr(e, "fov", Ogre::Math::HALF_PI));
+    p.aspectRatio = OgreMaxUtilities::ReadRealAttr(e, "aspectRatio", 1.33f);
+    p.projectionType = OgreMaxUtilities::ParseProjectionType(OgreMaxUtilities::ReadStringAttrOrDefault(e, "type", "perspective"));
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
         if (ReadObjectChild(c, p))
             continue;
         if (Is(c, "clipping"))
-            Xml::LoadClipping(c, p.nearClip, p.farClip);
+            OgreMaxUtilities::LoadClipping(c, p.nearClip, p.farClip);
         else if (Is(c, "position"))
-            p.position = Xml::ReadVector3(c);
+            p.position = OgreMaxUtilities::ReadVector3(c);
         else if (Is(c, "rotation"))
-            p.orientation = Xml::ReadRotation(c);
+            p.orientation = OgreMaxUtilities::ReadRotation(c);
         else if (Is(c, "normal"))
-            p.direction = Xml::ReadVector3(c);
+            p.direction = OgreMaxUtilities::ReadVector3(c);
     }
     return result;
 }
@@ -239,7 +239,7 @@ ObjectParametersPtr OgreMaxModel::LoadParticleSystem(const TiXmlElement* e)
     ObjectParametersPtr result(new ParticleSystemParameters);
     auto& p = As<ParticleSystemParameters>(result);
     ReadObjectAttributes(e, p, true);
-    p.file = CheckResourceName(Xml::ReadStringAttr(e, "file"), "file");
+    p.file = CheckResourceName(OgreMaxUtilities::ReadStringAttr(e, "file"), "file");
     ReadRenderAttributes(e, p);
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
         ReadObjectChild(c, p);
@@ -251,21 +251,21 @@ ObjectParametersPtr OgreMaxModel::LoadBillboardSet(const TiXmlElement* e)
     ObjectParametersPtr result(new BillboardSetParameters);
     auto& p = As<BillboardSetParameters>(result);
     ReadObjectAttributes(e, p, true);
-    p.material = Xml::ReadStringAttr(e, "material");
-    p.width = Xml::ReadRealAttr(e, "width", 10);
-    p.height = Xml::ReadRealAttr(e, "height", 10);
-    p.billboardType = Xml::ParseBillboardType(Xml::ReadStringAttrOrDefault(e, "type", "point"));
-    p.billboardOrigin = Xml::ParseBillboardOrigin(Xml::ReadStringAttrOrDefault(e, "origin", "center"));
+    p.material = OgreMaxUtilities::ReadStringAttr(e, "material");
+    p.width = OgreMaxUtilities::ReadRealAttr(e, "width", 10);
+    p.height = OgreMaxUtilities::ReadRealAttr(e, "height", 10);
+    p.billboardType = OgreMaxUtilities::ParseBillboardType(OgreMaxUtilities::ReadStringAttrOrDefault(e, "type", "point"));
+    p.billboardOrigin = OgreMaxUtilities::ParseBillboardOrigin(OgreMaxUtilities::ReadStringAttrOrDefault(e, "origin", "center"));
     p.billboardRotationType =
-        Xml::ParseBillboardRotationType(Xml::ReadStringAttrOrDefault(e, "rotationType", "vertex"));
-    p.poolSize = CheckedCount(Xml::ReadUIntAttr(e, "poolSize", 0), kMaxBillboardPool, "poolSize");
-    p.autoExtendPool = Xml::ReadBoolAttr(e, "autoExtendPool", true);
-    p.cullIndividual = Xml::ReadBoolAttr(e, "cullIndividual", false);
-    p.sort = Xml::ReadBoolAttr(e, "sort", false);
-    p.accurateFacing = Xml::ReadBoolAttr(e, "accurateFacing", false);
+        OgreMaxUtilities::ParseBillboardRotationType(OgreMaxUtilities::ReadStringAttrOrDefault(e, "rotationType", "vertex"));
+    p.poolSize = CheckedCount(OgreMaxUtilities::ReadUIntAttr(e, "poolSize", 0), kMaxBillboardPool, "poolSize");
+    p.autoExtendPool = OgreMaxUtilities::ReadBoolAttr(e, "autoExtendPool", true);
+    p.cullIndividual = OgreMaxUtilities::ReadBoolAttr(e, "cullIndividual", false);
+    p.sort = OgreMaxUtilities::ReadBoolAttr(e, "sort", false);
+    p.accurateFacing = OgreMaxUtilities::ReadBoolAttr(e, "accurateFacing", false);
     ReadRenderAttributes(e, p);
     p.billboards.resize(
-        CheckedCount(Xml::CountChildElementsNamed(e, "billboard"), kMaxBillboardPool, "billboard count"));
+        CheckedCount(OgreMaxUtilities::CountChildElementsNamed(e, "billboard"), kMaxBillboardPool, "billboard count"));
     size_t index = 0;
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
@@ -274,9 +274,9 @@ ObjectParametersPtr OgreMaxModel::LoadBillboardSet(const TiXmlElement* e)
         if (Is(c, "billboard"))
             LoadBillboard(c, p.billboards[index++]);
         else if (Is(c, "commonDirection"))
-            p.commonDirection = Xml::ReadVector3(c);
+            p.commonDirection = OgreMaxUtilities::ReadVector3(c);
         else if (Is(c, "commonUpVector"))
-            p.commonUpVector = Xml::ReadVector3(c);
+            p.commonUpVector = OgreMaxUtilities::ReadVector3(c);
     }
     return result;
 }
@@ -287,79 +287,79 @@ ObjectParametersPtr OgreMaxModel::LoadPlane(const TiXmlElement* e)
     auto& p = As<PlaneParameters>(result);
     ReadObjectAttributes(e, p, true);
     p.planeName = p.name;
-    p.distance = Xml::ReadRealAttr(e, "distance", 0);
-    p.width = Xml::ReadRealAttr(e, "width", 10);
-    p.height = Xml::ReadRealAttr(e, "height", 10);
-    p.xSegments = CheckedCount(Xml::ReadIntAttr(e, "xSegments", 1), kMaxPlaneSegments, "xSegments");
-    p.ySegments = CheckedCount(Xml::ReadIntAttr(e, "ySegments", 1), kMaxPlaneSegments, "ySegments");
-    p.numTexCoordSets = CheckedCount(Xml::ReadIntAttr(e, "numTexCoordSets", 1), 8, "numTexCoordSets");
-    p.uTile = Xml::ReadRealAttr(e, "uTile", 1);
-    p.vTile = Xml::ReadRealAttr(e, "vTile", 1);
-    p.material = Xml::ReadStringAttr(e, "material");
-    p.normals = Xml::ReadBoolAttr(e, "normals", true);
-    p.createMovablePlane = Xml::ReadBoolAttr(e, "movablePlane", true);
-    p.castShadows = Xml::ReadBoolAttr(e, "castShadows", true);
+    p.distance = OgreMaxUtilities::ReadRealAttr(e, "distance", 0);
+    p.width = OgreMaxUtilities::ReadRealAttr(e, "width", 10);
+    p.height = OgreMaxUtilities::ReadRealAttr(e, "height", 10);
+    p.xSegments = CheckedCount(OgreMaxUtilities::ReadIntAttr(e, "xSegments", 1), kMaxPlaneSegments, "xSegments");
+    p.ySegments = CheckedCount(OgreMaxUtilities::ReadIntAttr(e, "ySegments", 1), kMaxPlaneSegments, "ySegments");
+    p.numTexCoordSets = CheckedCount(OgreMaxUtilities::ReadIntAttr(e, "numTexCoordSets", 1), 8, "numTexCoordSets");
+    p.uTile = OgreMaxUtilities::ReadRealAttr(e, "uTile", 1);
+    p.vTile = OgreMaxUtilities::ReadRealAttr(e, "vTile", 1);
+    p.material = OgreMaxUtilities::ReadStringAttr(e, "material");
+    p.normals = OgreMaxUtilities::ReadBoolAttr(e, "normals", true);
+    p.createMovablePlane = OgreMaxUtilities::ReadBoolAttr(e, "movablePlane", true);
+    p.castShadows = OgreMaxUtilities::ReadBoolAttr(e, "castShadows", true);
     ReadRenderAttributes(e, p);
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
         if (ReadObjectChild(c, p))
             continue;
         if (Is(c, "normal"))
-            p.normal = Xml::ReadVector3(c);
+            p.normal = OgreMaxUtilities::ReadVector3(c);
         else if (Is(c, "upVector"))
-            p.upVector = Xml::ReadVector3(c);
+            p.upVector = OgreMaxUtilities::ReadVector3(c);
         else if (Is(c, "vertexBuffer"))
-            Xml::LoadBufferUsage(c, p.vertexBufferUsage, p.vertexBufferShadowed);
+            OgreMaxUtilities::LoadBufferUsage(c, p.vertexBufferUsage, p.vertexBufferShadowed);
         else if (Is(c, "indexBuffer"))
-            Xml::LoadBufferUsage(c, p.indexBufferUsage, p.indexBufferShadowed);
+            OgreMaxUtilities::LoadBufferUsage(c, p.indexBufferUsage, p.indexBufferShadowed);
     }
     return result;
 }
 
 void OgreMaxModel::LoadBillboard(const TiXmlElement* e, Billboard& b)
 {
-    b.width = Xml::ReadRealAttr(e, "width", 0);
-    b.height = Xml::ReadRealAttr(e, "height", 0);
-    b.rotationAngle = Ogre::Radian(Xml::ReadRealAttr(e, "rotation", 0));
+    b.width = OgreMaxUtilities::ReadRealAttr(e, "width", 0);
+    b.height = OgreMaxUtilities::ReadRealAttr(e, "height", 0);
+    b.rotationAngle = Ogre::Radian(OgreMaxUtilities::ReadRealAttr(e, "rotation", 0));
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
         if (Is(c, "position"))
-            b.position = Xml::ReadVector3(c);
+            b.position = OgreMaxUtilities::ReadVector3(c);
         else if (Is(c, "rotation"))
         {
             Ogre::Vector3 axis;
-            Xml::ReadRotation(c).ToAngleAxis(b.rotationAngle, axis);
+            OgreMaxUtilities::ReadRotation(c).ToAngleAxis(b.rotationAngle, axis);
         }
         else if (Is(c, "colourDiffuse"))
-            b.colour = Xml::ReadColour(c);
+            b.colour = OgreMaxUtilities::ReadColour(c);
         else if (Is(c, "texCoordRectangle"))
-            b.texCoordRectangle = Ogre::FloatRect(Xml::ReadRealAttr(c, "left", 0), Xml::ReadRealAttr(c, "top", 0),
-                                                  Xml::ReadRealAttr(c, "right", 0), Xml::ReadRealAttr(c, "bottom", 0));
+            b.texCoordRectangle = Ogre::FloatRect(OgreMaxUtilities::ReadRealAttr(c, "left", 0), OgreMaxUtilities::ReadRealAttr(c, "top", 0),
+                                                  OgreMaxUtilities::ReadRealAttr(c, "right", 0), OgreMaxUtilities::ReadRealAttr(c, "bottom", 0));
     }
 }
 
 void OgreMaxModel::LoadLightRange(const TiXmlElement* e, LightParameters& light)
 {
-    if (!Xml::ReadStringAttr(e, "inner").empty())
-        light.spotlightInnerAngle = Ogre::Radian(Xml::ReadRealAttr(e, "inner", 0));
-    if (!Xml::ReadStringAttr(e, "outer").empty())
-        light.spotlightOuterAngle = Ogre::Radian(Xml::ReadRealAttr(e, "outer", 0));
-    if (!Xml::ReadStringAttr(e, "falloff").empty())
-        light.spotlightFalloff = Xml::ReadRealAttr(e, "falloff", 1);
+    if (!OgreMaxUtilities::ReadStringAttr(e, "inner").empty())
+        light.spotlightInnerAngle = Ogre::Radian(OgreMaxUtilities::ReadRealAttr(e, "inner", 0));
+    if (!OgreMaxUtilities::ReadStringAttr(e, "outer").empty())
+        light.spotlightOuterAngle = Ogre::Radian(OgreMaxUtilities::ReadRealAttr(e, "outer", 0));
+    if (!OgreMaxUtilities::ReadStringAttr(e, "falloff").empty())
+        light.spotlightFalloff = OgreMaxUtilities::ReadRealAttr(e, "falloff", 1);
 }
 
 void OgreMaxModel::LoadLightAttenuation(const TiXmlElement* e, LightParameters& light)
 {
-    light.attenuationRange = Xml::ReadRealAttr(e, "range", light.attenuationRange);
-    light.attenuationConstant = Xml::ReadRealAttr(e, "constant", light.attenuationConstant);
-    light.attenuationLinear = Xml::ReadRealAttr(e, "linear", light.attenuationLinear);
-    light.attenuationQuadric = Xml::ReadRealAttr(e, "quadric", light.attenuationQuadric);
+    light.attenuationRange = OgreMaxUtilities::ReadRealAttr(e, "range", light.attenuationRange);
+    light.attenuationConstant = OgreMaxUtilities::ReadRealAttr(e, "constant", light.attenuationConstant);
+    light.attenuationLinear = OgreMaxUtilities::ReadRealAttr(e, "linear", light.attenuationLinear);
+    light.attenuationQuadric = OgreMaxUtilities::ReadRealAttr(e, "quadric", light.attenuationQuadric);
 }
 
 void OgreMaxModel::LoadBoneAttachments(const TiXmlElement* e, std::vector<BoneAttachment>& attachments)
 {
     attachments.clear();
-    attachments.resize(Xml::CountChildElementsNamed(e, "boneAttachment"));
+    attachments.resize(OgreMaxUtilities::CountChildElementsNamed(e, "boneAttachment"));
     size_t index = 0;
     for (const TiXmlElement* c = e->FirstChildElement("boneAttachment"); c;
          c = c->NextSiblingElement("boneAttachment"))
@@ -368,14 +368,14 @@ void OgreMaxModel::LoadBoneAttachments(const TiXmlElement* e, std::vector<BoneAt
 
 void OgreMaxModel::LoadBoneAttachment(const TiXmlElement* e, BoneAttachment& a)
 {
-    a.name = Xml::ReadStringAttr(e, "name");
-    a.boneName = Xml::ReadStringAttr(e, "bone");
+    a.name = OgreMaxUtilities::ReadStringAttr(e, "name");
+    a.boneName = OgreMaxUtilities::ReadStringAttr(e, "bone");
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
         if (Is(c, "position"))
-            a.position = Xml::ReadVector3(c);
+            a.position = OgreMaxUtilities::ReadVector3(c);
         else if (Is(c, "rotation"))
-            a.orientation = Xml::ReadRotation(c);
+            a.orientation = OgreMaxUtilities::ReadRotation(c);
         else if (Is(c, "scale"))
             a.scale = ReadScale(c);
         else if (ObjectParametersPtr object = LoadObject(c))
@@ -386,7 +386,7 @@ void OgreMaxModel::LoadBoneAttachment(const TiXmlElement* e, BoneAttachment& a)
 void OgreMaxModel::LoadNodeAnimations(const TiXmlElement* e, std::vector<NodeAnimation>& animations)
 {
     animations.clear();
-    animations.resize(Xml::CountChildElementsNamed(e, "animation"));
+    animations.resize(OgreMaxUtilities::CountChildElementsNamed(e, "animation"));
     size_t index = 0;
     for (const TiXmlElement* c = e->FirstChildElement("animation"); c; c = c->NextSiblingElement("animation"))
         LoadNodeAnimation(c, animations[index++]);
@@ -394,16 +394,16 @@ void OgreMaxModel::LoadNodeAnimations(const TiXmlElement* e, std::vector<NodeAni
 
 void OgreMaxModel::LoadNodeAnimation(const TiXmlElement* e, NodeAnimation& a)
 {
-    a.name = Xml::ReadStringAttr(e, "name");
-    a.length = Xml::ReadRealAttr(e, "length", 0);
-    std::string mode = Xml::ReadStringAttr(e, "interpolationMode");
-    a.interpolationMode = mode.empty() ? Ogre::Animation::IM_SPLINE : Xml::ParseAnimationInterpolationMode(mode);
-    std::string rmode = Xml::ReadStringAttr(e, "rotationInterpolationMode");
+    a.name = OgreMaxUtilities::ReadStringAttr(e, "name");
+    a.length = OgreMaxUtilities::ReadRealAttr(e, "length", 0);
+    std::string mode = OgreMaxUtilities::ReadStringAttr(e, "interpolationMode");
+    a.interpolationMode = mode.empty() ? Ogre::Animation::IM_SPLINE : OgreMaxUtilities::ParseAnimationInterpolationMode(mode);
+    std::string rmode = OgreMaxUtilities::ReadStringAttr(e, "rotationInterpolationMode");
     a.rotationInterpolationMode =
-        rmode.empty() ? Ogre::Animation::RIM_LINEAR : Xml::ParseAnimationRotationInterpolationMode(rmode);
-    a.enable = Xml::ReadBoolAttr(e, "enable", true);
-    a.looping = Xml::ReadBoolAttr(e, "loop", true);
-    a.keyframes.resize(Xml::CountChildElementsNamed(e, "keyframe"));
+        rmode.empty() ? Ogre::Animation::RIM_LINEAR : OgreMaxUtilities::ParseAnimationRotationInterpolationMode(rmode);
+    a.enable = OgreMaxUtilities::ReadBoolAttr(e, "enable", true);
+    a.looping = OgreMaxUtilities::ReadBoolAttr(e, "loop", true);
+    a.keyframes.resize(OgreMaxUtilities::CountChildElementsNamed(e, "keyframe"));
     size_t index = 0;
     for (const TiXmlElement* c = e->FirstChildElement("keyframe"); c; c = c->NextSiblingElement("keyframe"))
         LoadNodeAnimationKeyFrame(c, a.keyframes[index++]);
@@ -411,13 +411,13 @@ void OgreMaxModel::LoadNodeAnimation(const TiXmlElement* e, NodeAnimation& a)
 
 void OgreMaxModel::LoadNodeAnimationKeyFrame(const TiXmlElement* e, NodeAnimationKeyFrame& k)
 {
-    k.time = Xml::ReadRealAttr(e, "time", 0);
+    k.time = OgreMaxUtilities::ReadRealAttr(e, "time", 0);
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
         if (Is(c, "translation"))
-            k.translation = Xml::ReadVector3(c);
+            k.translation = OgreMaxUtilities::ReadVector3(c);
         else if (Is(c, "rotation"))
-            k.rotation = Xml::ReadRotation(c);
+            k.rotation = OgreMaxUtilities::ReadRotation(c);
         else if (Is(c, "scale"))
             k.scale = ReadScale(c);
     }
@@ -523,7 +523,7 @@ void OgreMaxModel::CreateNode(const NodeParameters& record, Ogre::SceneNode* par
                     how.callback->OnNodeAnimationStateReady(how.model, node, state);
             }
         }
-        Xml::SetIdentityInitialState(node);
+        OgreMaxUtilities::SetIdentityInitialState(node);
     }
 
     for (const auto& child : record.children)
@@ -531,7 +531,7 @@ void OgreMaxModel::CreateNode(const NodeParameters& record, Ogre::SceneNode* par
 
     if (record.animations.empty())
         node->setInitialState();
-    Xml::SetNodeVisibility(record.visibility, node);
+    OgreMaxUtilities::SetNodeVisibility(record.visibility, node);
 
     if (record.extraData && record.extraData->HasUserData())
     {
@@ -604,7 +604,7 @@ Ogre::MovableObject* OgreMaxModel::CreateEntity(const EntityParameters& p, const
     entity->setCastShadows(p.castShadows);
     entity->setRenderQueueGroup(p.renderQueue);
     entity->setRenderingDistance(p.renderingDistance);
-    Xml::SetEntityCustomParameters(p.customParameters, entity);
+    OgreMaxUtilities::SetEntityCustomParameters(p.customParameters, entity);
     if (!p.materialFile.empty())
         entity->setMaterialName(p.materialFile, group);
     size_t n = std::min<size_t>(entity->getNumSubEntities(), p.subentities.size());
@@ -685,7 +685,7 @@ Ogre::MovableObject* OgreMaxModel::CreateBillboardSet(const BillboardSetParamete
     ApplyObjectFlags(set, p.queryFlags, p.visibilityFlags, p.visibility);
     set->setRenderQueueGroup(p.renderQueue);
     set->setRenderingDistance(p.renderingDistance);
-    Xml::SetCustomParameters(p.customParameters, set);
+    OgreMaxUtilities::SetCustomParameters(p.customParameters, set);
     if (!p.material.empty())
         set->setMaterialName(p.material);
     set->setDefaultDimensions(p.width, p.height);
@@ -729,7 +729,7 @@ Ogre::Entity* OgreMaxModel::CreatePlane(const PlaneParameters& p, const std::str
     entity->setCastShadows(p.castShadows);
     entity->setRenderQueueGroup(p.renderQueue);
     entity->setRenderingDistance(p.renderingDistance);
-    Xml::SetEntityCustomParameters(p.customParameters, entity);
+    OgreMaxUtilities::SetEntityCustomParameters(p.customParameters, entity);
     if (!p.material.empty())
         entity->setMaterialName(p.material, group);
     return entity;

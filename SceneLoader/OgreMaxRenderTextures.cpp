@@ -3,7 +3,7 @@
 #include "SceneLoader/OgreMaxScene.h"
 
 #include "SceneLoader/SceneLimits.h"
-#include "SceneLoader/SceneXml.h"
+#include "SceneLoader/OgreMaxUtilities.h"
 
 #include <OgreCamera.h>
 #include <OgreHardwarePixelBuffer.h>
@@ -58,49 +58,49 @@ void OgreMaxScene::ReadRenderTexturesElement(const TiXmlElement* e)
     {
         renderTextures.push_back(std::make_unique<RenderTextureSettings>());
         RenderTextureSettings& s = *renderTextures.back();
-        s.name = Xml::ReadStringAttr(r, "name");
-        s.width = CheckedCount(Xml::ReadIntAttr(r, "width", 512), kMaxTextureSize, "renderTexture width");
-        s.height = CheckedCount(Xml::ReadIntAttr(r, "height", 512), kMaxTextureSize, "renderTexture height");
-        s.pixelFormat = Xml::ReadPixelFormatAttr(r, depth == 16 ? Ogre::PF_A4R4G4B4 : Ogre::PF_A8R8G8B8);
-        s.textureType = Xml::ReadTextureTypeAttr(r, Ogre::TEX_TYPE_2D);
-        s.cameraName = Xml::ReadStringAttr(r, "camera");
-        s.scheme = Xml::ReadStringAttr(r, "scheme");
-        s.clearEveryFrame = Xml::ReadBoolAttr(r, "clearEveryFrame", true);
-        s.autoUpdate = Xml::ReadBoolAttr(r, "autoUpdate", true);
-        s.hideRenderObject = Xml::ReadBoolAttr(r, "hideRenderObject", true);
-        s.renderObjectName = Xml::ReadStringAttr(r, "renderObjectName");
+        s.name = OgreMaxUtilities::ReadStringAttr(r, "name");
+        s.width = CheckedCount(OgreMaxUtilities::ReadIntAttr(r, "width", 512), kMaxTextureSize, "renderTexture width");
+        s.height = CheckedCount(OgreMaxUtilities::ReadIntAttr(r, "height", 512), kMaxTextureSize, "renderTexture height");
+        s.pixelFormat = OgreMaxUtilities::ReadPixelFormatAttr(r, depth == 16 ? Ogre::PF_A4R4G4B4 : Ogre::PF_A8R8G8B8);
+        s.textureType = OgreMaxUtilities::ReadTextureTypeAttr(r, Ogre::TEX_TYPE_2D);
+        s.cameraName = OgreMaxUtilities::ReadStringAttr(r, "camera");
+        s.scheme = OgreMaxUtilities::ReadStringAttr(r, "scheme");
+        s.clearEveryFrame = OgreMaxUtilities::ReadBoolAttr(r, "clearEveryFrame", true);
+        s.autoUpdate = OgreMaxUtilities::ReadBoolAttr(r, "autoUpdate", true);
+        s.hideRenderObject = OgreMaxUtilities::ReadBoolAttr(r, "hideRenderObject", true);
+        s.renderObjectName = OgreMaxUtilities::ReadStringAttr(r, "renderObjectName");
         s.backgroundColour = backgroundColour;
         s.resourceGroupName = resourceGroupName;
         for (const TiXmlElement* c = r->FirstChildElement(); c; c = c->NextSiblingElement())
         {
             if (Is(c, "backgroundColor"))
-                s.backgroundColour = Xml::ReadColour(c);
+                s.backgroundColour = OgreMaxUtilities::ReadColour(c);
             else if (Is(c, "materials"))
             {
-                s.materials.reserve(Xml::CountChildElementsNamed(c, "material"));
+                s.materials.reserve(OgreMaxUtilities::CountChildElementsNamed(c, "material"));
                 for (const TiXmlElement* m = c->FirstChildElement("material"); m;
                      m = m->NextSiblingElement("material"))
                 {
                     RenderTextureSettings::Material mat;
-                    mat.name = Xml::ReadStringAttr(m, "name");
-                    mat.techniqueIndex = Ogre::ushort(Xml::ReadIntAttr(m, "technique", 0));
-                    mat.passIndex = Ogre::ushort(Xml::ReadIntAttr(m, "pass", 0));
-                    mat.textureUnitIndex = Ogre::ushort(Xml::ReadIntAttr(m, "textureUnit", 0));
+                    mat.name = OgreMaxUtilities::ReadStringAttr(m, "name");
+                    mat.techniqueIndex = Ogre::ushort(OgreMaxUtilities::ReadIntAttr(m, "technique", 0));
+                    mat.passIndex = Ogre::ushort(OgreMaxUtilities::ReadIntAttr(m, "pass", 0));
+                    mat.textureUnitIndex = Ogre::ushort(OgreMaxUtilities::ReadIntAttr(m, "textureUnit", 0));
                     s.materials.push_back(mat);
                 }
             }
             else if (Is(c, "hiddenObjects"))
                 for (const TiXmlElement* h = c->FirstChildElement("hiddenObject"); h;
                      h = h->NextSiblingElement("hiddenObject"))
-                    s.hiddenObjects.push_back(Xml::ReadStringAttr(h, "name"));
+                    s.hiddenObjects.push_back(OgreMaxUtilities::ReadStringAttr(h, "name"));
             else if (Is(c, "exclusiveObjects"))
                 for (const TiXmlElement* h = c->FirstChildElement("exclusiveObject"); h;
                      h = h->NextSiblingElement("exclusiveObject"))
-                    s.exclusiveObjects.push_back(Xml::ReadStringAttr(h, "name"));
+                    s.exclusiveObjects.push_back(OgreMaxUtilities::ReadStringAttr(h, "name"));
             else if (Is(c, "renderPlane"))
             {
-                s.renderPlane.normal = Xml::ReadVector3(c);
-                s.renderPlane.d = Xml::ReadRealAttr(c, "d", 0);
+                s.renderPlane.normal = OgreMaxUtilities::ReadVector3(c);
+                s.renderPlane.d = OgreMaxUtilities::ReadRealAttr(c, "d", 0);
             }
         }
         if (callback)

@@ -1,7 +1,7 @@
 #include "SceneLoader/OgreMaxScene.h"
 
 #include "SceneLoader/SceneLimits.h"
-#include "SceneLoader/SceneXml.h"
+#include "SceneLoader/OgreMaxUtilities.h"
 
 #include <OgreBitwise.h>
 #include <OgreException.h>
@@ -185,17 +185,17 @@ void OgreMaxScene::Load(const std::string& sceneText, const std::string& resourc
 
 void OgreMaxScene::LoadScene(const TiXmlElement* root)
 {
-    sceneId = Xml::ReadStringAttr(root, "id");
-    std::vector<int> fv = SplitVersionString(Xml::ReadStringAttr(root, "formatVersion"));
+    sceneId = OgreMaxUtilities::ReadStringAttr(root, "id");
+    std::vector<int> fv = SplitVersionString(OgreMaxUtilities::ReadStringAttr(root, "formatVersion"));
     std::copy(fv.begin(), fv.end(), formatVersion);
-    std::vector<int> mv = SplitVersionString(Xml::ReadStringAttr(root, "minOgreVersion"));
+    std::vector<int> mv = SplitVersionString(OgreMaxUtilities::ReadStringAttr(root, "minOgreVersion"));
     std::copy(mv.begin(), mv.end(), minOgreVersion);
-    author = Xml::ReadStringAttr(root, "author");
-    std::string up = Xml::ReadStringAttr(root, "upAxis");
+    author = OgreMaxUtilities::ReadStringAttr(root, "author");
+    std::string up = OgreMaxUtilities::ReadStringAttr(root, "upAxis");
     if (!up.empty())
-        upAxis = Xml::ParseUpAxis(up);
-    unitsPerMeter = Xml::ReadRealAttr(root, "unitsPerMeter", 0);
-    unitType = Xml::ReadStringAttr(root, "unitType");
+        upAxis = OgreMaxUtilities::ParseUpAxis(up);
+    unitsPerMeter = OgreMaxUtilities::ReadRealAttr(root, "unitsPerMeter", 0);
+    unitType = OgreMaxUtilities::ReadStringAttr(root, "unitType");
 
     const int* supported = SupportedOgreVersion();
     if (std::lexicographical_compare(supported, supported + 3, minOgreVersion, minOgreVersion + 3))
@@ -209,9 +209,9 @@ void OgreMaxScene::LoadScene(const TiXmlElement* root)
     const TiXmlElement* udr = root->FirstChildElement("userDataReference");
     const TiXmlElement* ud = root->FirstChildElement("userData");
     if (udr)
-        userDataReference = Xml::LoadUserDataReference(udr);
+        userDataReference = OgreMaxUtilities::LoadUserDataReference(udr);
     if (ud)
-        userData = Xml::ReadElementText(ud);
+        userData = OgreMaxUtilities::ReadElementText(ud);
     if ((udr || ud) && callback)
         callback->OnSceneUserData(this, userDataReference, userData);
 
@@ -253,7 +253,7 @@ void OgreMaxScene::LoadScene(const TiXmlElement* root)
     }
 
     if (loadedFromFileNoLight)
-        Xml::CreateDefaultDirectionalLight(sceneManager, upAxis);
+        OgreMaxUtilities::CreateDefaultDirectionalLight(sceneManager, upAxis);
     if (instanced)
         LoadInstancedGeometries(instanced);
     if (statics)
@@ -277,12 +277,12 @@ void OgreMaxScene::LoadEnvironment(const TiXmlElement* env)
         else if (Is(c, "skyPlane"))
             LoadSkyPlane(c);
         else if (Is(c, "clipping"))
-            Xml::LoadClipping(c, environmentNear, environmentFar);
+            OgreMaxUtilities::LoadClipping(c, environmentNear, environmentFar);
         else if (Is(c, "colourAmbient"))
-            sceneManager->setAmbientLight(Xml::ReadColour(c));
+            sceneManager->setAmbientLight(OgreMaxUtilities::ReadColour(c));
         else if (Is(c, "colourBackground"))
         {
-            backgroundColour = Xml::ReadColour(c);
+            backgroundColour = OgreMaxUtilities::ReadColour(c);
             SetBackgroundOnViewports();
         }
         else if (Is(c, "shadows"))
@@ -306,12 +306,12 @@ void OgreMaxScene::SetBackgroundOnViewports()
 
 void OgreMaxScene::LoadFog(const TiXmlElement* e)
 {
-    fogExpDensity = Xml::ReadRealAttr(e, "expDensity", fogExpDensity);
-    fogLinearStart = Xml::ReadRealAttr(e, "linearStart", fogLinearStart);
-    fogLinearEnd = Xml::ReadRealAttr(e, "linearEnd", fogLinearEnd);
-    fogMode = Xml::ParseFogMode(Xml::ReadStringAttrOrDefault(e, "mode", "none"));
+    fogExpDensity = OgreMaxUtilities::ReadRealAttr(e, "expDensity", fogExpDensity);
+    fogLinearStart = OgreMaxUtilities::ReadRealAttr(e, "linearStart", fogLinearStart);
+    fogLinearEnd = OgreMaxUtilities::ReadRealAttr(e, "linearEnd", fogLinearEnd);
+    fogMode = OgreMaxUtilities::ParseFogMode(OgreMaxUtilities::ReadStringAttrOrDefault(e, "mode", "none"));
     if (const TiXmlElement* c = e->FirstChildElement("colourDiffuse"))
-        fogColour = Xml::ReadColour(c);
+        fogColour = OgreMaxUtilities::ReadColour(c);
 }
 
 namespace
@@ -321,11 +321,11 @@ void ReadSkyChildren(const TiXmlElement* e, Ogre::Quaternion* rotation, ObjectEx
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
         if (rotation && Is(c, "rotation"))
-            *rotation = Xml::ReadRotation(c);
+            *rotation = OgreMaxUtilities::ReadRotation(c);
         else if (Is(c, "userDataReference"))
-            extra.userDataReference = Xml::LoadUserDataReference(c);
+            extra.userDataReference = OgreMaxUtilities::LoadUserDataReference(c);
         else if (Is(c, "userData"))
-            extra.userData = Xml::ReadElementText(c);
+            extra.userData = OgreMaxUtilities::ReadElementText(c);
     }
 }
 } // namespace
@@ -333,10 +333,10 @@ void ReadSkyChildren(const TiXmlElement* e, Ogre::Quaternion* rotation, ObjectEx
 void OgreMaxScene::LoadSkyBox(const TiXmlElement* e)
 {
     SkyBoxSettings s;
-    s.enabled = Xml::ReadBoolAttr(e, "enable", true);
-    s.material = Xml::ReadStringAttr(e, "material");
-    s.distance = Xml::ReadRealAttr(e, "distance", 5000);
-    s.drawFirst = Xml::ReadBoolAttr(e, "drawFirst", true);
+    s.enabled = OgreMaxUtilities::ReadBoolAttr(e, "enable", true);
+    s.material = OgreMaxUtilities::ReadStringAttr(e, "material");
+    s.distance = OgreMaxUtilities::ReadRealAttr(e, "distance", 5000);
+    s.drawFirst = OgreMaxUtilities::ReadBoolAttr(e, "drawFirst", true);
     s.resourceGroupName = resourceGroupName;
     ReadSkyChildren(e, &s.rotation, s.extraData);
     if (callback)
@@ -348,14 +348,14 @@ void OgreMaxScene::LoadSkyBox(const TiXmlElement* e)
 void OgreMaxScene::LoadSkyDome(const TiXmlElement* e)
 {
     SkyDomeSettings s;
-    s.enabled = Xml::ReadBoolAttr(e, "enable", true);
-    s.material = Xml::ReadStringAttr(e, "material");
-    s.curvature = Xml::ReadRealAttr(e, "curvature", 10);
-    s.tiling = Xml::ReadRealAttr(e, "tiling", 8);
-    s.distance = Xml::ReadRealAttr(e, "distance", 4000);
-    s.drawFirst = Xml::ReadBoolAttr(e, "drawFirst", true);
-    s.xSegments = CheckedCount(Xml::ReadIntAttr(e, "xSegments", 16), kMaxPlaneSegments, "skyDome xSegments");
-    s.ySegments = CheckedCount(Xml::ReadIntAttr(e, "ySegments", 16), kMaxPlaneSegments, "skyDome ySegments");
+    s.enabled = OgreMaxUtilities::ReadBoolAttr(e, "enable", true);
+    s.material = OgreMaxUtilities::ReadStringAttr(e, "material");
+    s.curvature = OgreMaxUtilities::ReadRealAttr(e, "curvature", 10);
+    s.tiling = OgreMaxUtilities::ReadRealAttr(e, "tiling", 8);
+    s.distance = OgreMaxUtilities::ReadRealAttr(e, "distance", 4000);
+    s.drawFirst = OgreMaxUtilities::ReadBoolAttr(e, "drawFirst", true);
+    s.xSegments = CheckedCount(OgreMaxUtilities::ReadIntAttr(e, "xSegments", 16), kMaxPlaneSegments, "skyDome xSegments");
+    s.ySegments = CheckedCount(OgreMaxUtilities::ReadIntAttr(e, "ySegments", 16), kMaxPlaneSegments, "skyDome ySegments");
     s.resourceGroupName = resourceGroupName;
     ReadSkyChildren(e, &s.rotation, s.extraData);
     if (callback)
@@ -368,15 +368,15 @@ void OgreMaxScene::LoadSkyDome(const TiXmlElement* e)
 void OgreMaxScene::LoadSkyPlane(const TiXmlElement* e)
 {
     SkyPlaneSettings s;
-    s.enabled = Xml::ReadBoolAttr(e, "enable", true);
-    s.material = Xml::ReadStringAttr(e, "material");
-    s.plane = Xml::ReadPlane(e, 0, -1, 0, 5000);
-    s.scale = Xml::ReadRealAttr(e, "scale", 1000);
-    s.bow = Xml::ReadRealAttr(e, "bow", 0);
-    s.tiling = Xml::ReadRealAttr(e, "tiling", 10);
-    s.drawFirst = Xml::ReadBoolAttr(e, "drawFirst", true);
-    s.xSegments = CheckedCount(Xml::ReadIntAttr(e, "xSegments", 1), kMaxPlaneSegments, "skyPlane xSegments");
-    s.ySegments = CheckedCount(Xml::ReadIntAttr(e, "ySegments", 1), kMaxPlaneSegments, "skyPlane ySegments");
+    s.enabled = OgreMaxUtilities::ReadBoolAttr(e, "enable", true);
+    s.material = OgreMaxUtilities::ReadStringAttr(e, "material");
+    s.plane = OgreMaxUtilities::ReadPlane(e, 0, -1, 0, 5000);
+    s.scale = OgreMaxUtilities::ReadRealAttr(e, "scale", 1000);
+    s.bow = OgreMaxUtilities::ReadRealAttr(e, "bow", 0);
+    s.tiling = OgreMaxUtilities::ReadRealAttr(e, "tiling", 10);
+    s.drawFirst = OgreMaxUtilities::ReadBoolAttr(e, "drawFirst", true);
+    s.xSegments = CheckedCount(OgreMaxUtilities::ReadIntAttr(e, "xSegments", 1), kMaxPlaneSegments, "skyPlane xSegments");
+    s.ySegments = CheckedCount(OgreMaxUtilities::ReadIntAttr(e, "ySegments", 1), kMaxPlaneSegments, "skyPlane ySegments");
     s.resourceGroupName = resourceGroupName;
     ReadSkyChildren(e, nullptr, s.extraData);
     if (callback)
@@ -391,31 +391,31 @@ void OgreMaxScene::LoadSkyPlane(const TiXmlElement* e)
 void OgreMaxScene::LoadShadows(const TiXmlElement* e)
 {
     SceneShadowSettings s;
-    s.shadowTechnique = Xml::ParseShadowTechnique(Xml::ReadStringAttrOrDefault(e, "technique", "none"));
-    s.selfShadow = Xml::ReadBoolAttr(e, "selfShadow", true);
-    s.farDistance = Xml::ReadRealAttr(e, "farDistance", 0);
+    s.shadowTechnique = OgreMaxUtilities::ParseShadowTechnique(OgreMaxUtilities::ReadStringAttrOrDefault(e, "technique", "none"));
+    s.selfShadow = OgreMaxUtilities::ReadBoolAttr(e, "selfShadow", true);
+    s.farDistance = OgreMaxUtilities::ReadRealAttr(e, "farDistance", 0);
     bool hasCameraSetup = false;
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
         if (Is(c, "shadowTextures"))
         {
-            s.textureSize = CheckedCount(Xml::ReadIntAttr(c, "size", 512), kMaxTextureSize, "shadowTextures size");
+            s.textureSize = CheckedCount(OgreMaxUtilities::ReadIntAttr(c, "size", 512), kMaxTextureSize, "shadowTextures size");
             s.textureCount =
-                CheckedCount(Xml::ReadIntAttr(c, "count", 2), kMaxShadowTextures, "shadowTextures count");
-            s.textureOffset = Xml::ReadRealAttr(c, "offset", 0.6f);
-            s.textureFadeStart = Xml::ReadRealAttr(c, "fadeStart", 0.7f);
-            s.textureFadeEnd = Xml::ReadRealAttr(c, "fadeEnd", 0.9f);
-            s.textureShadowCasterMaterial = Xml::ReadStringAttr(c, "shadowCasterMaterial");
-            s.textureShadowReceiverMaterial = Xml::ReadStringAttr(c, "shadowReceiverMaterial");
+                CheckedCount(OgreMaxUtilities::ReadIntAttr(c, "count", 2), kMaxShadowTextures, "shadowTextures count");
+            s.textureOffset = OgreMaxUtilities::ReadRealAttr(c, "offset", 0.6f);
+            s.textureFadeStart = OgreMaxUtilities::ReadRealAttr(c, "fadeStart", 0.7f);
+            s.textureFadeEnd = OgreMaxUtilities::ReadRealAttr(c, "fadeEnd", 0.9f);
+            s.textureShadowCasterMaterial = OgreMaxUtilities::ReadStringAttr(c, "shadowCasterMaterial");
+            s.textureShadowReceiverMaterial = OgreMaxUtilities::ReadStringAttr(c, "shadowReceiverMaterial");
         }
         else if (Is(c, "colourShadow"))
-            s.shadowColour = Xml::ReadColour(c);
+            s.shadowColour = OgreMaxUtilities::ReadColour(c);
         else if (Is(c, "shadowCameraSetup"))
         {
             hasCameraSetup = true;
-            s.cameraSetup = Xml::ReadStringAttrOrDefault(c, "type", "lispsm");
+            s.cameraSetup = OgreMaxUtilities::ReadStringAttrOrDefault(c, "type", "lispsm");
             Ogre::Vector3 up = GetUpVector();
-            s.optimalPlane = Xml::ReadPlane(e, up.x, up.y, up.z, 0);
+            s.optimalPlane = OgreMaxUtilities::ReadPlane(e, up.x, up.y, up.z, 0);
         }
     }
 
@@ -443,7 +443,7 @@ void OgreMaxScene::LoadShadows(const TiXmlElement* e)
             s.textureSize = std::min(s.textureSize, limit);
         }
         if (!Ogre::Bitwise::isPO2(unsigned(s.textureSize)) && !RenderSystemHas(Ogre::RSC_NON_POWER_OF_2_TEXTURES))
-            s.textureSize = Xml::PreviousPowerOfTwo(s.textureSize);
+            s.textureSize = OgreMaxUtilities::PreviousPowerOfTwo(s.textureSize);
         if (callback)
             callback->OnShadowsRead(this, s);
         if (s.pixelFormat == Ogre::PF_UNKNOWN)
@@ -541,7 +541,7 @@ void OgreMaxScene::ForgetObject(Ogre::MovableObject* object)
 
 std::string OgreMaxScene::GetNewObjectName(const TiXmlElement* element, Ogre::SceneNode* node) const
 {
-    std::string name = Xml::ReadStringAttr(element, "name");
+    std::string name = OgreMaxUtilities::ReadStringAttr(element, "name");
     if (name.empty() && node)
         name = node->getName();
     if (objects.count(name))

@@ -4,7 +4,7 @@
 #include "SceneLoader/PickupProperties.h"
 #include "SceneLoader/SceneGameElements.h"
 #include "SceneLoader/SceneLimits.h"
-#include "SceneLoader/SceneXml.h"
+#include "SceneLoader/OgreMaxUtilities.h"
 
 #include <OgreAnimation.h>
 #include <OgreAnimationState.h>
@@ -127,33 +127,33 @@ void OgreMaxScene::Attach::To(Ogre::MovableObject* object) const
 
 void OgreMaxScene::LoadNodes(const TiXmlElement* e)
 {
-    loadProgress.nodes->SetRange(float(Xml::CountElementsNamed(e, "node")));
+    loadProgress.nodes->SetRange(float(OgreMaxUtilities::CountElementsNamed(e, "node")));
     loadProgress.nodes->SetProgress(0);
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
         if (Is(c, "node") || Is(c, "modelInstance"))
             ReadSceneNodeElement(c, rootNode);
         else if (Is(c, "position"))
-            rootNode->setPosition(Xml::ReadVector3(c));
+            rootNode->setPosition(OgreMaxUtilities::ReadVector3(c));
         else if (Is(c, "rotation"))
-            rootNode->setOrientation(Xml::ReadRotation(c));
+            rootNode->setOrientation(OgreMaxUtilities::ReadRotation(c));
         else if (Is(c, "scale"))
-            rootNode->setScale(Xml::ReadVector3(c));
+            rootNode->setScale(OgreMaxUtilities::ReadVector3(c));
     }
     rootNode->setInitialState();
 }
 
 void OgreMaxScene::ReadSceneNodeElement(const TiXmlElement* e, Ogre::SceneNode* parent)
 {
-    std::string instanceName = Xml::ReadStringAttr(e, "name");
-    std::string modelFile = Xml::ReadStringAttr(e, "modelFile");
+    std::string instanceName = OgreMaxUtilities::ReadStringAttr(e, "name");
+    std::string modelFile = OgreMaxUtilities::ReadStringAttr(e, "modelFile");
     if (modelFile.empty())
-        modelFile = Xml::ReadStringAttr(e, "modelName");
+        modelFile = OgreMaxUtilities::ReadStringAttr(e, "modelName");
     CheckResourceName(modelFile, "modelFile");
     OgreMaxModel* model = modelFile.empty() ? nullptr : FindOrLoadModel(modelFile);
 
     ObjectExtraDataPtr extra(new ObjectExtraData);
-    extra->id = Xml::ReadStringAttr(e, "id");
+    extra->id = OgreMaxUtilities::ReadStringAttr(e, "id");
 
     Ogre::SceneNode* node = parent->createChildSceneNode(NextNodeName(), Ogre::Vector3::ZERO);
     extra->node = node;
@@ -179,15 +179,15 @@ void OgreMaxScene::ReadSceneNodeElement(const TiXmlElement* e, Ogre::SceneNode* 
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
         if (Is(c, "userDataReference"))
-            extra->userDataReference = Xml::LoadUserDataReference(c);
+            extra->userDataReference = OgreMaxUtilities::LoadUserDataReference(c);
         else if (Is(c, "userData"))
-            extra->userData = Xml::ReadElementText(c);
+            extra->userData = OgreMaxUtilities::ReadElementText(c);
         else if (Is(c, "position"))
-            node->setPosition(Xml::ReadVector3(c));
+            node->setPosition(OgreMaxUtilities::ReadVector3(c));
         else if (Is(c, "rotation"))
-            node->setOrientation(Xml::ReadRotation(c));
+            node->setOrientation(OgreMaxUtilities::ReadRotation(c));
         else if (Is(c, "scale"))
-            node->setScale(Xml::ReadVector3(c));
+            node->setScale(OgreMaxUtilities::ReadVector3(c));
         else if (Is(c, "lookTarget"))
             LoadLookTarget(c, node, nullptr);
         else if (Is(c, "trackTarget"))
@@ -199,7 +199,7 @@ void OgreMaxScene::ReadSceneNodeElement(const TiXmlElement* e, Ogre::SceneNode* 
         else if (Is(c, "animations"))
         {
             LoadNodeAnimations(c, node);
-            Xml::SetIdentityInitialState(node);
+            OgreMaxUtilities::SetIdentityInitialState(node);
             hadAnimations = true;
         }
         else
@@ -207,7 +207,7 @@ void OgreMaxScene::ReadSceneNodeElement(const TiXmlElement* e, Ogre::SceneNode* 
     }
     if (!hadAnimations)
         node->setInitialState();
-    Xml::SetNodeVisibility(Xml::ReadVisibilityAttr(e), node);
+    OgreMaxUtilities::SetNodeVisibility(OgreMaxUtilities::ReadVisibilityAttr(e), node);
     if (extra->HasUserData())
         AddObjectExtraData(extra);
     if (callback)
@@ -292,7 +292,7 @@ void OgreMaxScene::RemoveGameElementNode(Ogre::SceneNode*& node)
 
 void OgreMaxScene::ReadPickupWeaponElement(const TiXmlElement* e, Ogre::SceneNode*& node)
 {
-    std::string type = Xml::ReadStringAttrOrDefault(e, "type", "dummy");
+    std::string type = OgreMaxUtilities::ReadStringAttrOrDefault(e, "type", "dummy");
     if (type == "dummy")
         return;
     PickupProperties p;
@@ -305,7 +305,7 @@ void OgreMaxScene::ReadPickupWeaponElement(const TiXmlElement* e, Ogre::SceneNod
 
 void OgreMaxScene::ReadPickupMoneyElement(const TiXmlElement* e, Ogre::SceneNode*& node)
 {
-    std::string type = Xml::ReadStringAttrOrDefault(e, "type", "small");
+    std::string type = OgreMaxUtilities::ReadStringAttrOrDefault(e, "type", "small");
     PickupProperties p;
     ReadEntityProperties(e, p);
     Ogre::Vector3 pos = node->getPosition();
@@ -350,7 +350,7 @@ std::string OgreMaxScene::ObjectName(const TiXmlElement* e, const Attach& at, Og
     if (!at.boneEntity)
         return GetNewObjectName(e, nameNode);
     // Objects on a bone would otherwise share the name of the entity's node.
-    std::string name = Xml::ReadStringAttr(e, "name");
+    std::string name = OgreMaxUtilities::ReadStringAttr(e, "name");
     if (name.empty())
         name = at.boneEntity->getName() + "/" + at.boneName;
     if (objects.count(name))
@@ -361,12 +361,12 @@ std::string OgreMaxScene::ObjectName(const TiXmlElement* e, const Attach& at, Og
 
 void OgreMaxScene::ReadObjectCommon(const TiXmlElement* e, ObjectParameters& p)
 {
-    p.queryFlags = Xml::ReadUIntAttr(e, "queryFlags", 0);
-    p.visibilityFlags = Xml::ReadUIntAttr(e, "visibilityFlags", 0);
-    p.visibility = ObjectVisibility(Xml::ReadOptionalBoolAttr(e, "visible"));
+    p.queryFlags = OgreMaxUtilities::ReadUIntAttr(e, "queryFlags", 0);
+    p.visibilityFlags = OgreMaxUtilities::ReadUIntAttr(e, "visibilityFlags", 0);
+    p.visibility = ObjectVisibility(OgreMaxUtilities::ReadOptionalBoolAttr(e, "visible"));
     if (!p.extraData)
         p.extraData = ObjectExtraDataPtr(new ObjectExtraData);
-    p.extraData->id = Xml::ReadStringAttr(e, "id");
+    p.extraData->id = OgreMaxUtilities::ReadStringAttr(e, "id");
 }
 
 void OgreMaxScene::FinishObject(Ogre::MovableObject* object, const ObjectParameters& p, const Attach& at)
@@ -384,7 +384,7 @@ Ogre::Entity* OgreMaxScene::LoadEntity(const TiXmlElement* e, const Attach& at, 
     ObjectParametersPtr record = OgreMaxModel::LoadEntity(e);
     auto& p = static_cast<EntityParameters&>(*record);
     ReadObjectCommon(e, p);
-    p.extraData->receiveShadows = Xml::ReadBoolAttr(e, "receiveShadows", true);
+    p.extraData->receiveShadows = OgreMaxUtilities::ReadBoolAttr(e, "receiveShadows", true);
     // An entity is named after its node; one on a bone after its own name.
     p.name = at.boneEntity ? ObjectName(e, at, nameNode) : nameNode->getName();
     p.resourceGroupName = resourceGroupName;
@@ -402,7 +402,7 @@ Ogre::Entity* OgreMaxScene::LoadEntity(const TiXmlElement* e, const Attach& at, 
     entity->setCastShadows(p.castShadows);
     entity->setRenderQueueGroup(p.renderQueue);
     entity->setRenderingDistance(p.renderingDistance);
-    Xml::SetEntityCustomParameters(p.customParameters, entity);
+    OgreMaxUtilities::SetEntityCustomParameters(p.customParameters, entity);
     if (!p.materialFile.empty())
         entity->setMaterialName(p.materialFile, resourceGroupName);
     size_t n = std::min<size_t>(entity->getNumSubEntities(), p.subentities.size());
@@ -429,16 +429,16 @@ void OgreMaxScene::LoadBoneAttachments(const TiXmlElement* e, Ogre::Entity* enti
     {
         Attach at;
         at.boneEntity = entity;
-        at.boneName = Xml::ReadStringAttr(a, "bone");
+        at.boneName = OgreMaxUtilities::ReadStringAttr(a, "bone");
         bool hasObject = false;
         for (const TiXmlElement* c = a->FirstChildElement(); c; c = c->NextSiblingElement())
         {
             if (Is(c, "position"))
-                at.position = Xml::ReadVector3(c);
+                at.position = OgreMaxUtilities::ReadVector3(c);
             else if (Is(c, "rotation"))
-                at.orientation = Xml::ReadRotation(c);
+                at.orientation = OgreMaxUtilities::ReadRotation(c);
             else if (Is(c, "scale"))
-                at.scale = Xml::ReadVector3(c);
+                at.scale = OgreMaxUtilities::ReadVector3(c);
         }
         for (const TiXmlElement* c = a->FirstChildElement(); c; c = c->NextSiblingElement())
         {
@@ -465,13 +465,13 @@ void OgreMaxScene::ReadObjectChildren(const TiXmlElement* e, ObjectExtraData& ex
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
         if (Is(c, "userDataReference"))
-            extra.userDataReference = Xml::LoadUserDataReference(c);
+            extra.userDataReference = OgreMaxUtilities::LoadUserDataReference(c);
         else if (Is(c, "userData"))
-            extra.userData = Xml::ReadElementText(c);
+            extra.userData = OgreMaxUtilities::ReadElementText(c);
         else if (Is(c, "noteTracks"))
         {
             extra.noteTracks = std::make_shared<NoteTracks>();
-            Xml::LoadNoteTracks(c, *extra.noteTracks);
+            OgreMaxUtilities::LoadNoteTracks(c, *extra.noteTracks);
         }
     }
 }
@@ -482,7 +482,7 @@ Ogre::Light* OgreMaxScene::LoadLight(const TiXmlElement* e, const Attach& at, Og
     ObjectParametersPtr record = OgreMaxModel::LoadLight(e);
     auto& p = static_cast<LightParameters&>(*record);
     ReadObjectCommon(e, p);
-    p.castShadows = Xml::ReadBoolAttr(e, "castShadows", true);
+    p.castShadows = OgreMaxUtilities::ReadBoolAttr(e, "castShadows", true);
     OgreMaxModel::Instancing how{nullptr, sceneManager, nullptr, resourceGroupName, this};
     auto* light = static_cast<Ogre::Light*>(OgreMaxModel::CreateLight(p, name, how));
     FinishObject(light, p, at);
@@ -549,7 +549,7 @@ Ogre::Entity* OgreMaxScene::LoadPlane(const TiXmlElement* e, const Attach& at, O
     ObjectParametersPtr record = OgreMaxModel::LoadPlane(e);
     auto& p = static_cast<PlaneParameters&>(*record);
     ReadObjectCommon(e, p);
-    p.extraData->receiveShadows = Xml::ReadBoolAttr(e, "receiveShadows", true);
+    p.extraData->receiveShadows = OgreMaxUtilities::ReadBoolAttr(e, "receiveShadows", true);
     p.name = p.planeName = name;
     if (callback)
         callback->OnPlaneRead(this, p);
@@ -622,19 +622,19 @@ void OgreMaxScene::LoadLookTarget(const TiXmlElement* e, Ogre::SceneNode* node, 
     LookTargetEntry t;
     t.sourceNode = node;
     t.sourceCamera = camera;
-    t.nodeName = Xml::ReadStringAttr(e, "nodeName");
-    std::string space = Xml::ReadStringAttr(e, "relativeTo");
+    t.nodeName = OgreMaxUtilities::ReadStringAttr(e, "nodeName");
+    std::string space = OgreMaxUtilities::ReadStringAttr(e, "relativeTo");
     if (!space.empty())
-        t.relativeTo = Xml::ParseTransformSpace(space);
+        t.relativeTo = OgreMaxUtilities::ParseTransformSpace(space);
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
         if (Is(c, "position"))
         {
-            t.position = Xml::ReadVector3(c);
+            t.position = OgreMaxUtilities::ReadVector3(c);
             t.isPositionSet = true;
         }
         else if (Is(c, "localDirection"))
-            t.localDirection = Xml::ReadVector3(c);
+            t.localDirection = OgreMaxUtilities::ReadVector3(c);
     }
     lookTargets.push_back(t);
 }
@@ -644,13 +644,13 @@ void OgreMaxScene::LoadTrackTarget(const TiXmlElement* e, Ogre::SceneNode* node,
     TrackTargetEntry t;
     t.sourceNode = node;
     t.sourceCamera = camera;
-    t.nodeName = Xml::ReadStringAttr(e, "nodeName");
+    t.nodeName = OgreMaxUtilities::ReadStringAttr(e, "nodeName");
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
         if (Is(c, "offset"))
-            t.offset = Xml::ReadVector3(c);
+            t.offset = OgreMaxUtilities::ReadVector3(c);
         else if (Is(c, "localDirection"))
-            t.localDirection = Xml::ReadVector3(c);
+            t.localDirection = OgreMaxUtilities::ReadVector3(c);
     }
     trackTargets.push_back(t);
 }
@@ -683,30 +683,30 @@ void OgreMaxScene::ResolveTargets()
 
 void OgreMaxScene::LoadExternals(const TiXmlElement* e)
 {
-    loadProgress.externals->SetRange(float(Xml::CountChildElementsNamed(e, "item")));
+    loadProgress.externals->SetRange(float(OgreMaxUtilities::CountChildElementsNamed(e, "item")));
     for (const TiXmlElement* i = e->FirstChildElement("item"); i; i = i->NextSiblingElement("item"))
     {
         ExternalItem item;
-        item.name = Xml::ReadStringAttr(i, "name");
-        item.type = Xml::ReadStringAttr(i, "type");
+        item.name = OgreMaxUtilities::ReadStringAttr(i, "name");
+        item.type = OgreMaxUtilities::ReadStringAttr(i, "type");
         for (const TiXmlElement* c = i->FirstChildElement(); c; c = c->NextSiblingElement())
         {
             if (Is(c, "file"))
-                item.file = CheckResourceName(Xml::ReadStringAttr(c, "name"), "file");
+                item.file = CheckResourceName(OgreMaxUtilities::ReadStringAttr(c, "name"), "file");
             else if (Is(c, "position"))
-                item.position = Xml::ReadVector3(c);
+                item.position = OgreMaxUtilities::ReadVector3(c);
             else if (Is(c, "rotation"))
-                item.rotation = Xml::ReadRotation(c);
+                item.rotation = OgreMaxUtilities::ReadRotation(c);
             else if (Is(c, "scale"))
-                item.scale = Xml::ReadVector3(c);
+                item.scale = OgreMaxUtilities::ReadVector3(c);
             else if (Is(c, "boundingVolume"))
-                Xml::LoadBoundingVolume(c, item.boundingVolume);
+                OgreMaxUtilities::LoadBoundingVolume(c, item.boundingVolume);
             else if (Is(c, "userDataReference"))
-                item.userDataReference = Xml::LoadUserDataReference(c);
+                item.userDataReference = OgreMaxUtilities::LoadUserDataReference(c);
             else if (Is(c, "userData"))
-                item.userData = Xml::ReadElementText(c);
+                item.userData = OgreMaxUtilities::ReadElementText(c);
             else if (Is(c, "noteTracks"))
-                Xml::LoadNoteTracks(c, item.noteTracks);
+                OgreMaxUtilities::LoadNoteTracks(c, item.noteTracks);
         }
         if (callback)
             callback->OnExternalItemRead(this, item);
@@ -717,23 +717,23 @@ void OgreMaxScene::LoadExternals(const TiXmlElement* e)
 
 void OgreMaxScene::LoadTerrain(const TiXmlElement* e)
 {
-    std::string queue = Xml::ReadStringAttr(e, "renderQueue");
-    std::string dataFile = CheckResourceName(Xml::ReadStringAttr(e, "dataFile"), "dataFile");
+    std::string queue = OgreMaxUtilities::ReadStringAttr(e, "renderQueue");
+    std::string dataFile = CheckResourceName(OgreMaxUtilities::ReadStringAttr(e, "dataFile"), "dataFile");
     if (!dataFile.empty())
     {
         sceneManager->setWorldGeometry(dataFile);
         if (!queue.empty())
-            sceneManager->setWorldGeometryRenderQueue(Xml::ParseRenderQueue(queue));
+            sceneManager->setWorldGeometryRenderQueue(OgreMaxUtilities::ParseRenderQueue(queue));
     }
     ObjectExtraData terrainData;
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
         if (Is(c, "rotation"))
-            GetSceneNode("Terrain")->setOrientation(Xml::ReadRotation(c));
+            GetSceneNode("Terrain")->setOrientation(OgreMaxUtilities::ReadRotation(c));
         else if (Is(c, "userDataReference"))
-            terrainData.userDataReference = Xml::LoadUserDataReference(c);
+            terrainData.userDataReference = OgreMaxUtilities::LoadUserDataReference(c);
         else if (Is(c, "userData"))
-            terrainData.userData = Xml::ReadElementText(c);
+            terrainData.userData = OgreMaxUtilities::ReadElementText(c);
     }
     if (callback)
         callback->OnTerrainReady(this, dataFile);
@@ -742,9 +742,9 @@ void OgreMaxScene::LoadTerrain(const TiXmlElement* e)
 void OgreMaxScene::LoadFlagAliases(const TiXmlElement* e, const char* childName, std::vector<FlagAlias>& list)
 {
     list.clear();
-    list.reserve(Xml::CountChildElementsNamed(e, childName));
+    list.reserve(OgreMaxUtilities::CountChildElementsNamed(e, childName));
     for (const TiXmlElement* c = e->FirstChildElement(childName); c; c = c->NextSiblingElement(childName))
-        list.push_back({Xml::ReadStringAttr(c, "name"), Xml::ReadIntAttr(c, "bit", 0)});
+        list.push_back({OgreMaxUtilities::ReadStringAttr(c, "name"), OgreMaxUtilities::ReadIntAttr(c, "bit", 0)});
 }
 
 namespace
@@ -755,27 +755,27 @@ namespace
 Ogre::StaticGeometry* BuildGeometry(const TiXmlElement* g, Ogre::SceneManager* sm, const std::string& group,
                                     const char* tempEntityName)
 {
-    Ogre::StaticGeometry* geometry = sm->createStaticGeometry(Xml::ReadStringAttr(g, "name"));
-    geometry->setCastShadows(Xml::ReadBoolAttr(g, "castShadows", true));
-    int visible = Xml::ReadOptionalBoolAttr(g, "visible");
+    Ogre::StaticGeometry* geometry = sm->createStaticGeometry(OgreMaxUtilities::ReadStringAttr(g, "name"));
+    geometry->setCastShadows(OgreMaxUtilities::ReadBoolAttr(g, "castShadows", true));
+    int visible = OgreMaxUtilities::ReadOptionalBoolAttr(g, "visible");
     if (visible)
         geometry->setVisible(visible == 1);
-    std::string queue = Xml::ReadStringAttr(g, "renderQueue");
+    std::string queue = OgreMaxUtilities::ReadStringAttr(g, "renderQueue");
     if (!queue.empty())
-        geometry->setRenderQueueGroup(Xml::ParseRenderQueue(queue));
-    geometry->setRenderingDistance(Xml::ReadRealAttr(g, "renderingDistance", 0));
+        geometry->setRenderQueueGroup(OgreMaxUtilities::ParseRenderQueue(queue));
+    geometry->setRenderingDistance(OgreMaxUtilities::ReadRealAttr(g, "renderingDistance", 0));
     if (const TiXmlElement* o = g->FirstChildElement("origin"))
-        geometry->setOrigin(Xml::ReadVector3(o));
+        geometry->setOrigin(OgreMaxUtilities::ReadVector3(o));
     Ogre::Vector3 dimensions(1000000, 1000000, 1000000);
     if (const TiXmlElement* d = g->FirstChildElement("dimensions"))
-        dimensions = Ogre::Vector3(Xml::ReadRealAttr(d, "x", 1000000), Xml::ReadRealAttr(d, "y", 1000000),
-                                   Xml::ReadRealAttr(d, "z", 1000000));
+        dimensions = Ogre::Vector3(OgreMaxUtilities::ReadRealAttr(d, "x", 1000000), OgreMaxUtilities::ReadRealAttr(d, "y", 1000000),
+                                   OgreMaxUtilities::ReadRealAttr(d, "z", 1000000));
     geometry->setRegionDimensions(dimensions);
     if (const TiXmlElement* entities = g->FirstChildElement("entities"))
         for (const TiXmlElement* en = entities->FirstChildElement("entity"); en;
              en = en->NextSiblingElement("entity"))
         {
-            std::string meshFile = CheckResourceName(Xml::ReadStringAttr(en, "meshFile"), "meshFile");
+            std::string meshFile = CheckResourceName(OgreMaxUtilities::ReadStringAttr(en, "meshFile"), "meshFile");
             if (meshFile.empty())
                 continue;
             Ogre::Vector3 position = Ogre::Vector3::ZERO, scale = Ogre::Vector3::UNIT_SCALE;
@@ -784,16 +784,16 @@ Ogre::StaticGeometry* BuildGeometry(const TiXmlElement* g, Ogre::SceneManager* s
             for (const TiXmlElement* c = en->FirstChildElement(); c; c = c->NextSiblingElement())
             {
                 if (Is(c, "position"))
-                    position = Xml::ReadVector3(c);
+                    position = OgreMaxUtilities::ReadVector3(c);
                 else if (Is(c, "rotation"))
-                    rotation = Xml::ReadRotation(c);
+                    rotation = OgreMaxUtilities::ReadRotation(c);
                 else if (Is(c, "scale"))
-                    scale = Xml::ReadVector3(c);
+                    scale = OgreMaxUtilities::ReadVector3(c);
                 else if (Is(c, "subentities"))
-                    Xml::LoadSubentities(c, subentities);
+                    OgreMaxUtilities::LoadSubentities(c, subentities);
             }
             Ogre::MeshManager::getSingleton().load(meshFile, group);
-            Ogre::Entity* temp = Xml::CreateEntity(sm, tempEntityName, subentities, meshFile);
+            Ogre::Entity* temp = OgreMaxUtilities::CreateEntity(sm, tempEntityName, subentities, meshFile);
             geometry->addEntity(temp, position, rotation, scale);
             sm->destroyEntity(temp);
         }
@@ -816,7 +816,7 @@ void OgreMaxScene::LoadInstancedGeometries(const TiXmlElement* e)
     {
         // Extra batch copies are a feature of the old instanced geometry
         // that static geometry has no use for; the count is still checked.
-        CheckedCount(Xml::ReadUIntAttr(g, "batchCount", 0), kMaxInstanceBatches, "batchCount");
+        CheckedCount(OgreMaxUtilities::ReadUIntAttr(g, "batchCount", 0), kMaxInstanceBatches, "batchCount");
         instancedGeometries.push_back(BuildGeometry(g, sceneManager, resourceGroupName, "__instancedGeometryEntity"));
     }
 }

@@ -1,12 +1,12 @@
 #include "SceneLoader/PickupProperties.h"
 
-#include "SceneLoader/SceneXml.h"
+#include "SceneLoader/OgreMaxUtilities.h"
 
 #include <tinyxml.h>
 
 void ReadEntityProperties(const TiXmlElement* element, PickupProperties& properties)
 {
-    using namespace OgreMax::Xml;
+    using namespace OgreMax::OgreMaxUtilities;
     const TiXmlElement* p = element->FirstChildElement("properties");
     if (!p)
         return;
