@@ -150,7 +150,7 @@ void BodyLoader::LoadDescriptionText(const std::string& text, const std::string&
         descriptions[entry.first] = entry.second;
 }
 
-Physics::RigidBody* BodyLoader::LoadAndPlaceBody(Ogre::Entity* entity, BodyLoader*, Physics::Scene* scene, int group)
+VX::Physics::RigidBody* BodyLoader::LoadAndPlaceBody(Ogre::Entity* entity, BodyLoader*, VX::Physics::Scene* scene, int group)
 {
     if (!entity || !scene)
         Ogre::ExceptionFactory::throwException(Ogre::Exception::ERR_INVALIDPARAMS, "No entity or no scene given",
@@ -159,30 +159,30 @@ Physics::RigidBody* BodyLoader::LoadAndPlaceBody(Ogre::Entity* entity, BodyLoade
     const EntityDescription* d = FindDescription(key);
     if (!d)
         NotFound("Entity " + key + " doesn't exists in mesh description xml");
-    Physics::RigidBody* body = CreateBody(d->collisionModels, scene, this, key, entity, group);
+    VX::Physics::RigidBody* body = CreateBody(d->collisionModels, scene, this, key, entity, group);
     if (!body)
         NotFound("Loading of " + key + " physics model failed");
     return body;
 }
 
-Physics::RigidBody* BodyLoader::CreateBody(const std::vector<std::string>& models, Physics::Scene* scene, BodyLoader*,
+VX::Physics::RigidBody* BodyLoader::CreateBody(const std::vector<std::string>& models, VX::Physics::Scene* scene, BodyLoader*,
                                            const std::string& key, Ogre::Entity* entity, int group)
 {
-    Physics::Material* material = scene->GetMaterial(group);
+    VX::Physics::Material* material = scene->GetMaterial(group);
     const EntityDescription* d = FindDescription(key);
     float mass = d ? d->mass : 1.0f;
 
-    std::vector<std::unique_ptr<Physics::Shape>> shapes;
+    std::vector<std::unique_ptr<VX::Physics::Shape>> shapes;
     for (const std::string& name : models)
     {
-        Physics::Mesh* mesh = LoadCollisionMesh(name);
+        VX::Physics::Mesh* mesh = LoadCollisionMesh(name);
         if (!mesh || !mesh->IsLoaded())
             continue;
-        std::unique_ptr<Physics::Shape> shape;
-        if (mesh->GetType() == Physics::MT_Triangle)
-            shape.reset(new Physics::TriangleGeometry(mesh));
-        else if (mesh->GetType() == Physics::MT_Convex)
-            shape.reset(new Physics::Convex(mesh));
+        std::unique_ptr<VX::Physics::Shape> shape;
+        if (mesh->GetType() == VX::Physics::MT_Triangle)
+            shape.reset(new VX::Physics::TriangleGeometry(mesh));
+        else if (mesh->GetType() == VX::Physics::MT_Convex)
+            shape.reset(new VX::Physics::Convex(mesh));
         else
             NotFound("Not supported mesh type: " + std::to_string(mesh->GetType()) + " during loading: " + key);
         shape->SetGroup(group);
@@ -197,7 +197,7 @@ Physics::RigidBody* BodyLoader::CreateBody(const std::vector<std::string>& model
     if (shapes.empty())
         NotFound("No shapes loaded for entity " + key);
 
-    Physics::RigidBodyDescription description;
+    VX::Physics::RigidBodyDescription description;
     description.mass = mass;
     description.actorGroup = group;
     description.linearDamping = 0.3f;
@@ -205,7 +205,7 @@ Physics::RigidBody* BodyLoader::CreateBody(const std::vector<std::string>& model
     description.sleepLinearVelocity = 0.5f;
     description.maxAngularVelocity = 10.0f;
 
-    std::vector<Physics::Shape*> list;
+    std::vector<VX::Physics::Shape*> list;
     for (auto& s : shapes)
         list.push_back(s.release());
     if (group == 0)
@@ -213,22 +213,22 @@ Physics::RigidBody* BodyLoader::CreateBody(const std::vector<std::string>& model
     return scene->CreateCompoundBody(pose, description, list);
 }
 
-Physics::Mesh* BodyLoader::LoadCollisionMesh(const std::string& name)
+VX::Physics::Mesh* BodyLoader::LoadCollisionMesh(const std::string& name)
 {
     const std::string fullName = "ogre:" + name;
-    Physics::MeshManager& meshes = Physics::MeshManager::Get();
-    if (Physics::Mesh* mesh = meshes.GetByName(fullName))
+    VX::Physics::MeshManager& meshes = VX::Physics::MeshManager::Get();
+    if (VX::Physics::Mesh* mesh = meshes.GetByName(fullName))
         return mesh;
-    Physics::ResourceSystem& system = Physics::ResourceSystem::Get();
-    Physics::Resource* resource = system.Open(fullName);
-    if (resource->GetStatus() == Physics::RS_Failed)
+    VX::Physics::ResourceSystem& system = VX::Physics::ResourceSystem::Get();
+    VX::Physics::Resource* resource = system.Open(fullName);
+    if (resource->GetStatus() == VX::Physics::RS_Failed)
     {
         system.Close(resource);
         NotFound("Collision mesh loading failed: " + fullName);
     }
     try
     {
-        Physics::Mesh* mesh = meshes.Load(*resource, fullName);
+        VX::Physics::Mesh* mesh = meshes.Load(*resource, fullName);
         system.Close(resource);
         return mesh;
     }

@@ -44,11 +44,11 @@ public:
 
     // The body that the description of the entity's mesh asks for, placed
     // at the entity's parent node; static for group 0, dynamic otherwise.
-    Physics::RigidBody* LoadAndPlaceBody(Ogre::Entity* entity, BodyLoader* loader, Physics::Scene* scene, int group);
-    Physics::RigidBody* CreateBody(const std::vector<std::string>& collisionModels, Physics::Scene* scene,
+    VX::Physics::RigidBody* LoadAndPlaceBody(Ogre::Entity* entity, BodyLoader* loader, VX::Physics::Scene* scene, int group);
+    VX::Physics::RigidBody* CreateBody(const std::vector<std::string>& collisionModels, VX::Physics::Scene* scene,
                                    BodyLoader* loader, const std::string& key, Ogre::Entity* entity, int group);
     // The shared cooked mesh of "ogre:" + name, loaded on first use.
-    Physics::Mesh* LoadCollisionMesh(const std::string& name);
+    VX::Physics::Mesh* LoadCollisionMesh(const std::string& name);
 
     // The description key of a mesh name: the text before its first ".".
     static std::string KeyOf(const std::string& meshName);
