@@ -37,7 +37,7 @@ std::string ErrorOf(TiXmlDocument& doc)
         CarPhysicsBuilder b(nullptr, nullptr, nullptr);
         ReadCarPhysicsBlock(b, doc, "taxi.xml");
         ReadCarPhysicsControllerBlock(doc, "taxi.xml");
-        AssembleOnTestBridge(b, kTestHull, 12.0f);
+        AssembleOnTestBridge(b, kTestHull, 1.0f);
     }
     catch (const Ogre::Exception& e)
     {
@@ -80,7 +80,7 @@ TEST(CarFileReader, EmptyEngineTypeAndNoTransmissionGiveSimpleParts)
     ReadCarPhysicsBlock(b, doc, "taxi.xml");
     EXPECT_EQ(b.engineType, "simple");
     EXPECT_FLOAT_EQ(b.maxTorque, 200.0f * 400.0f);
-    TestCar t = AssembleOnTestBridge(b, kTestHull, 12.0f);
+    TestCar t = AssembleOnTestBridge(b, kTestHull, 1.0f);
     EXPECT_TRUE(std::dynamic_pointer_cast<SimpleEngine>(t.car->GetEngine()));
     EXPECT_TRUE(std::dynamic_pointer_cast<SimpleTransmission>(t.car->GetTransmission()));
 }

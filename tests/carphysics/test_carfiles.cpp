@@ -34,7 +34,7 @@ struct Drive
         TiXmlDocument doc = LoadCarDocument(kind.name);
         CarPhysicsBuilder b(nullptr, nullptr, nullptr);
         ReadCarPhysicsBlock(b, doc, std::string(kind.name) + ".xml");
-        t = AssembleOnTestBridge(b, kind.hull, 12.0f);
+        t = AssembleOnTestBridge(b, kind.hull, 1.0f);
         controller = std::make_shared<KeyboardCarPhysicsController>(
             ReadCarPhysicsControllerBlock(doc, std::string(kind.name) + ".xml"), t.car);
     }
@@ -76,8 +76,12 @@ TEST_P(CarFile, SettlesAtItsRideHeightWithoutDrifting)
     const Ogre::Vector3 p = d.t.bridge->position;
     auto damper = std::dynamic_pointer_cast<StandardDamper>(d.t.car->GetTires()[0].second);
     ASSERT_TRUE(damper);
-    const float expected = damper->L - d.t.bridge->mass * 196.0f / 4.0f / damper->k;
+    // The frame's origin is on the ground under the car: it rests where the
+    // struts are compressed by a quarter of the weight each.
+    const float expected =
+        damper->L - d.t.bridge->mass * 196.0f / 4.0f / damper->k - damper->GetLocalPosition().y;
     EXPECT_NEAR(p.y, expected, 0.2f);
+    EXPECT_NEAR(p.y, 0.0f, 0.3f);
     EXPECT_LT(Ogre::Vector2(p.x, p.z).length(), 0.5f);
     EXPECT_LT(d.t.bridge->linearVelocity.length(), 0.1f);
 }
