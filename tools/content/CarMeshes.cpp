@@ -6,14 +6,23 @@
 // Wheel bone names and wheel positions come from the car's physics block in
 // media/Scripts/Cars/<car>.xml when it names them, so the skeleton always
 // matches what the car builder asks for; otherwise a default layout is used.
+//
+// The car's scene node follows its physics body, whose origin sits at the
+// struts' mount height. The struts hold it that far above the road at rest
+// (the ride height, from the same block), so the whole mesh is lowered by it
+// and the wheels touch the road. The chassis hull "<car>_c1.nxs" is written
+// from the body's points, in the same frame.
 #include "ContentTool.h"
 
 #include <Ogre.h>
 #include <OgreMeshSerializer.h>
 #include <OgreSkeletonSerializer.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -124,6 +133,13 @@ struct WheelSpec
     std::string bone;
     Vector3 centre;
     float radius, width;
+};
+
+// What the mesh takes from the car's physics block.
+struct FileLayout
+{
+    std::vector<WheelSpec> wheels;
+    float rideHeight = 0; // body origin above the road at rest
 };
 
 struct CarSpec
@@ -254,7 +270,7 @@ const CarSpec kCars[] = {
     {"bus_old", "Manmade/car_bus_ogorek", 200, 48, 10, 8, 28, PaintBus},
     {"ambulance", "Manmade/car_ambulance", 100, 42, 8, 7, 17, PaintAmbulance},
     {"police", "Manmade/car_police", 92, 36, 7, 6, 16, PaintPolice},
-    {"supercar", "Manmade/car_supercar", 90, 46, 7.5f, 8, 15, PaintSupercar},
+    {"supercar", "Manmade/car_supercar", 90, 42, 7.5f, 8, 15, PaintSupercar},
 };
 
 std::vector<WheelSpec> DefaultWheels(const CarSpec& c)
@@ -287,14 +303,22 @@ bool Number(const std::string& block, const std::string& tag, float& out)
 }
 
 // The wheels named by the car's physics block (positions and radius are in
-// metres there, 20 game units each).
-std::vector<WheelSpec> FileWheels(const CarSpec& c, const std::string& mediaDir)
+// metres there, 20 game units each) and the ride height its struts give.
+FileLayout ReadLayout(const CarSpec& c, const std::string& mediaDir)
 {
-    std::vector<WheelSpec> wheels;
+    FileLayout layout;
     if (mediaDir.empty())
-        return wheels;
+        return layout;
     const std::string text = ReadText(mediaDir + "/Scripts/Cars/" + c.base + ".xml");
+    float mass = 0, gravity = 0;
+    Number(text, "mass", mass); // the chassis mass comes first in the block
+    std::smatch g;
+    if (std::regex_search(text, g, std::regex("<gravity[^>]*\\by=\"([-+0-9.eE]+)\"")))
+        gravity = std::fabs(std::stof(g[1])) * 20;
     const std::regex wheelRe("<wheel>([\\s\\S]*?)</wheel>");
+    float drop = 0;
+    int struts = 0;
+    std::vector<std::pair<float, float>> springs; // k, L
     for (auto it = std::sregex_iterator(text.begin(), text.end(), wheelRe); it != std::sregex_iterator(); ++it)
     {
         const std::string block = (*it)[1];
@@ -315,10 +339,39 @@ std::vector<WheelSpec> FileWheels(const CarSpec& c, const std::string& mediaDir)
             Number(p, "x", x);
             Number(p, "z", z);
         }
-        w.centre = Vector3(x * 20, w.radius, z * 20);
-        wheels.push_back(w);
+        w.centre = Vector3(x * 20, 0, z * 20);
+        std::smatch d;
+        if (std::regex_search(block, d, std::regex("<damper[^>]*\\bk=\"([0-9.eE+-]+)\"[^>]*\\bL=\"([0-9.eE+-]+)\"")))
+            springs.emplace_back(std::stof(d[1]), std::stof(d[2]));
+        layout.wheels.push_back(w);
     }
-    return wheels;
+    for (auto [k, L] : springs)
+        if (k > 0 && L > 0 && !layout.wheels.empty())
+        {
+            const float load = mass * gravity / static_cast<float>(layout.wheels.size());
+            drop += std::clamp(L - load / k, 0.0f, L);
+            ++struts;
+        }
+    layout.rideHeight = struts ? drop / struts : 0;
+    return layout;
+}
+
+void WriteHull(const std::string& path, const std::vector<Vector3>& points)
+{
+    // Cooked convex mesh: "VXNX", version 1, type 1, the point cloud and no
+    // triangles (the loader takes the hull of the points).
+    std::ofstream out(path, std::ios::binary);
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    out.write("VXNX", 4);
+    u16(1);
+    u16(1);
+    u32(static_cast<std::uint32_t>(points.size()));
+    u32(0);
+    for (const Vector3& p : points)
+        out.write(reinterpret_cast<const char*>(p.ptr()), 12);
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
 }
 
 Ogre::SubMesh* BuildSubMesh(Ogre::Mesh* mesh, const Part& part, const std::string& material,
@@ -376,9 +429,12 @@ Ogre::SubMesh* BuildSubMesh(Ogre::Mesh* mesh, const Part& part, const std::strin
 void BuildCar(const CarSpec& c, ContentContext& ctx)
 {
     using namespace Ogre;
-    std::vector<WheelSpec> wheels = FileWheels(c, ctx.mediaDir);
-    if (wheels.empty())
-        wheels = DefaultWheels(c);
+    const FileLayout layout = ReadLayout(c, ctx.mediaDir);
+    std::vector<WheelSpec> wheels = layout.wheels.empty() ? DefaultWheels(c) : layout.wheels;
+    const float lift = layout.wheels.empty() ? 0.0f : -layout.rideHeight;
+    if (!layout.wheels.empty())
+        for (WheelSpec& w : wheels)
+            w.centre.y = w.radius + lift;
 
     const std::string meshName = "Meshes/Cars/" + c.base + ".mesh";
     const std::string skelName = "Meshes/Cars/" + c.base + ".skeleton";
@@ -395,6 +451,12 @@ void BuildCar(const CarSpec& c, ContentContext& ctx)
 
     Part body, tyres;
     c.paint(body, c);
+    std::vector<Vector3> hull;
+    for (Vertex& v : body.vertices)
+    {
+        v.pos.y += lift;
+        hull.push_back(v.pos);
+    }
     for (size_t i = 0; i < wheels.size(); ++i)
         tyres.Wheel(wheels[i].centre, wheels[i].radius, wheels[i].width, static_cast<int>(i + 1));
 
@@ -418,6 +480,7 @@ void BuildCar(const CarSpec& c, ContentContext& ctx)
     }
     mesh->_compileBoneAssignments();
 
+    WriteHull(ctx.Path("Meshes/Cars/" + c.base + "_c1.nxs"), hull);
     SkeletonSerializer().exportSkeleton(skel.get(), ctx.Path(skelName));
     MeshSerializer().exportMesh(mesh.get(), ctx.Path(meshName));
     MeshManager::getSingleton().remove(mesh);
