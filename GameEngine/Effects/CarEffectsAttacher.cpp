@@ -22,6 +22,9 @@ namespace
 // still grips.
 constexpr float kSkidSlipRatio = 0.4f;
 constexpr float kSkidSlipAngle = 0.6f;
+// Marks are laid just above the road in the car's frame (its origin is on
+// the ground); a tyre's own position is its strut mount, well above it.
+constexpr float kSkidHeight = 0.5f;
 } // namespace
 
 int& EffectsNameCounter()
@@ -55,7 +58,11 @@ void SkidmarkOnOffControllerValue::setValue(Ogre::Real)
     if (!tire || !skid)
         return;
     if (Ogre::Node* node = skid->getTrackedNode())
-        node->setPosition(tire->GetPosition());
+    {
+        Ogre::Vector3 p = tire->GetPosition();
+        p.y = kSkidHeight;
+        node->setPosition(p);
+    }
     if (IsSkidding(tire->GetSlipRatio(), tire->GetSlipAngle()))
         skid->StartSegment();
     else
@@ -133,7 +140,7 @@ void CarEffectsAttacher::AttachToTire(const std::shared_ptr<ITire>& tire, const 
     skidNode->attachObject(skid);
 
     Ogre::Vector3 p = tire->GetPosition();
-    p.y = 0.5f;
+    p.y = kSkidHeight;
     Ogre::SceneNode* wheelNode = m_carNode->createChildSceneNode(p);
     skid->addNode(wheelNode);
     skid->setMaterialName("Decals/skidmarks01");

@@ -7,10 +7,9 @@
 // media/Scripts/Cars/<car>.xml when it names them, so the skeleton always
 // matches what the car builder asks for; otherwise a default layout is used.
 //
-// The car's scene node follows its physics body, whose origin sits at the
-// struts' mount height. The struts hold it that far above the road at rest
-// (the ride height, from the same block), so the whole mesh is lowered by it
-// and the wheels touch the road. The chassis hull "<car>_c1.nxs" is written
+// The car's scene node follows its physics body. Where the road is in the
+// body's frame follows from the same block (strut mounts, spring rates and
+// the car's weight); the mesh is moved so its wheels stand on it at rest. The chassis hull "<car>_c1.nxs" is written
 // from the body's points, in the same frame.
 #include "ContentTool.h"
 
@@ -139,7 +138,7 @@ struct WheelSpec
 struct FileLayout
 {
     std::vector<WheelSpec> wheels;
-    float rideHeight = 0; // body origin above the road at rest
+    float groundHeight = 0; // where the road is in the body's frame at rest
 };
 
 struct CarSpec
@@ -332,27 +331,33 @@ FileLayout ReadLayout(const CarSpec& c, const std::string& mediaDir)
         if (Number(block, "height", h) && h > 0)
             w.width = h * 20;
         std::smatch lp;
-        float x = 0, z = 0;
+        float x = 0, y = 0, z = 0;
         if (std::regex_search(block, lp, std::regex("<local_position>([\\s\\S]*?)</local_position>")))
         {
             const std::string p = lp[1];
             Number(p, "x", x);
+            Number(p, "y", y);
             Number(p, "z", z);
         }
-        w.centre = Vector3(x * 20, 0, z * 20);
+        w.centre = Vector3(x * 20, y * 20, z * 20);
         std::smatch d;
         if (std::regex_search(block, d, std::regex("<damper[^>]*\\bk=\"([0-9.eE+-]+)\"[^>]*\\bL=\"([0-9.eE+-]+)\"")))
             springs.emplace_back(std::stof(d[1]), std::stof(d[2]));
         layout.wheels.push_back(w);
     }
-    for (auto [k, L] : springs)
-        if (k > 0 && L > 0 && !layout.wheels.empty())
+    for (size_t i = 0; i < springs.size() && i < layout.wheels.size(); ++i)
+    {
+        const auto [k, L] = springs[i];
+        if (k > 0 && L > 0)
         {
+            // The strut hangs from its mount, compressed by its share of
+            // the car's weight.
             const float load = mass * gravity / static_cast<float>(layout.wheels.size());
-            drop += std::clamp(L - load / k, 0.0f, L);
+            drop += layout.wheels[i].centre.y - std::clamp(L - load / k, 0.0f, L);
             ++struts;
         }
-    layout.rideHeight = struts ? drop / struts : 0;
+    }
+    layout.groundHeight = struts ? drop / struts : 0;
     return layout;
 }
 
@@ -431,7 +436,7 @@ void BuildCar(const CarSpec& c, ContentContext& ctx)
     using namespace Ogre;
     const FileLayout layout = ReadLayout(c, ctx.mediaDir);
     std::vector<WheelSpec> wheels = layout.wheels.empty() ? DefaultWheels(c) : layout.wheels;
-    const float lift = layout.wheels.empty() ? 0.0f : -layout.rideHeight;
+    const float lift = layout.wheels.empty() ? 0.0f : layout.groundHeight;
     if (!layout.wheels.empty())
         for (WheelSpec& w : wheels)
             w.centre.y = w.radius + lift;
