@@ -47,3 +47,58 @@ void BM_CarPhysicsSimulate(benchmark::State& state)
 BENCHMARK(BM_CarPhysicsSimulate);
 
 } // namespace
+
+#include "GameEngine/Physics/PhysicsSceneSetup.h"
+#include "GameEngine/Physics/PhysicsSystemBridge_NxOgre.h"
+#include "Platform/Physics/CookedMesh.h"
+#include "Platform/Physics/PhysicsWorld.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// One fixed step of the game loop for the taxi on the physics layer: the
+// physics scene's step, then the car model's step through its bridge.
+void BM_TaxiFixedStepOnPhysicsLayer(benchmark::State& state)
+{
+    VX::Physics::World* world = nullptr;
+    VX::Physics::Scene* scene = VX::CreatePhysicsScene(&world, nullptr, nullptr);
+    auto* plane = new VX::Physics::PlaneGeometry(0.0f, Ogre::Vector3::UNIT_Y);
+    plane->SetGroup(VX::CG_Ground);
+    VX::Physics::RigidBodyDescription d;
+    d.actorGroup = VX::CG_Ground;
+    scene->CreateSceneGeometry(plane, Ogre::Matrix4::IDENTITY, d);
+
+    const std::string hull = GetCarCollisionMeshName("taxi.xml");
+    std::ifstream in(std::string(VX_CONTENT_DIR) + "/" + hull, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    TiXmlDocument doc = LoadCar("taxi");
+    CarPhysicsBuilder b(scene, nullptr, nullptr);
+    ReadCarPhysicsBlock(b, doc, "taxi.xml");
+    b.hullMesh = VX::Physics::MeshManager::Get().Add("ogre:" + hull,
+                                                     VX::Physics::DecodeCookedMesh(bytes.data(), bytes.size(), hull));
+    b.position = Ogre::Vector3(0, 1, 0);
+    auto car = std::dynamic_pointer_cast<CarPhysics>(b.Build());
+    auto bridge = car->GetPhysicsSystemBridge();
+    car->SetThrottle(1.0f);
+    car->SetSteering(0.3f);
+    const float dt = 1.0f / 30.0f;
+    for (int i = 0; i < 300; ++i)
+    {
+        scene->Simulate(dt);
+        bridge->Update(dt);
+    }
+    for (auto _ : state)
+    {
+        scene->Simulate(dt);
+        bridge->Update(dt);
+    }
+    state.SetLabel("physics step + car model step");
+    car.reset();
+    VX::DestroyPhysicsWorld();
+}
+BENCHMARK(BM_TaxiFixedStepOnPhysicsLayer);
+
+} // namespace

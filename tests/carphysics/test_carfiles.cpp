@@ -94,6 +94,13 @@ TEST_P(CarFile, ReachesASteadyTopSpeedAndTurnsHardThereWithoutSpinning)
     const float top = d.t.ForwardSpeed();
     EXPECT_NEAR(top, before, 0.01f * top) << "still accelerating";
     EXPECT_LT(std::fabs(d.BodySlip()), 0.01f);
+    // The turbo pushes past it, and the car stays straight.
+    d.controller->SetTurbo(1.0f);
+    d.Step(1.0f, 0.0f, 30 * 10);
+    EXPECT_GT(d.t.ForwardSpeed(), 1.1f * top);
+    EXPECT_LT(std::fabs(d.BodySlip()), 0.01f);
+    d.controller->SetTurbo(0.0f);
+    d.Step(1.0f, 0.0f, 30 * 20);
 
     // Full lock at top speed: the car turns right, stays upright and does
     // not spin.
