@@ -281,9 +281,7 @@ void Vorlanx::createControlsState()
 void Vorlanx::registerConsoleCommands()
 {
     m_console = new DevConsole();
-    // The console draws into the game's scene manager: it is opened in the
-    // game mode, and the root's first one by name is the menu's.
-    m_console->Init(m_root, m_game->getSceneManager());
+    m_console->Init(m_root);
     VX::RegisterApplicationConsoleCommands(*m_console);
 }
 
