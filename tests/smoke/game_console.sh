@@ -10,7 +10,7 @@ fi
 source "$(dirname "$0")/smoke_lib.bash"
 
 # Unbuffered keys are read once a frame: hold each key for a few frames.
-press() { xdotool keydown "$1"; sleep 0.3; xdotool keyup "$1"; sleep 0.3; }
+press() { xdotool keydown "$1"; sleep 0.4; xdotool keyup "$1"; sleep 0.3; }
 
 export VORLANX_DEV_START_GAME=1
 USERDIR="$SMOKE_TMP/xdg"
