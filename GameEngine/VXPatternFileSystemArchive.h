@@ -1,8 +1,10 @@
 #pragma once
 // Archive type "PatternFileSystem": a folder whose listings keep only the
 // names a regular expression matches completely. The location is the
-// folder, a slash and the pattern: "../media/Meshes/.*\.mesh". Without a
-// slash it is the working folder and every name.
+// folder, a slash and the pattern: "../media/Meshes/.*\.mesh"; the folder
+// ends at the last slash before the pattern's first special character, so
+// "../media/(?!Scripts/).*" is everything in ../media outside Scripts.
+// Without a slash it is the working folder and every name.
 #include <OgreArchive.h>
 #include <OgreArchiveFactory.h>
 
@@ -41,6 +43,7 @@ private:
     Ogre::StringVectorPtr Filter(const Ogre::StringVectorPtr& names) const;
     Ogre::FileInfoListPtr Filter(const Ogre::FileInfoListPtr& infos) const;
 
+    std::string mLocation;
     std::string mPatternText;
     boost::regex mPattern;
     Ogre::Archive* mFolder; // a plain file-system archive of the folder
