@@ -56,7 +56,15 @@ PatternFileSystemArchive::PatternFileSystemArchive(const Ogre::String& location,
     std::string folder;
     SplitLocation(location, folder, mPatternText);
     mPattern = Compile(mPatternText, location);
-    mLocation = location;
+    // The engine takes a missing folder silently; the game would only fail
+    // later, on the first resource it cannot find. Checked here rather than
+    // in load(): the archive manager drops an archive whose load throws
+    // without deleting it.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder.empty() ? "." : folder, ec))
+        OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
+                    "The folder '" + folder + "' of the PatternFileSystem location '" + location + "' does not exist",
+                    "PatternFileSystemArchive");
     mName = folder;
     mFolder = FolderFactory().createInstance(folder.empty() ? "." : folder, true);
 }
@@ -94,17 +102,7 @@ Ogre::FileInfoListPtr PatternFileSystemArchive::Filter(const Ogre::FileInfoListP
 }
 
 bool PatternFileSystemArchive::isCaseSensitive() const { return mFolder->isCaseSensitive(); }
-void PatternFileSystemArchive::load()
-{
-    // The engine takes a missing folder silently; the game would only fail
-    // later, on the first resource it cannot find.
-    std::error_code ec;
-    if (!std::filesystem::is_directory(mName.empty() ? "." : mName, ec))
-        OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
-                    "The folder '" + mName + "' of the PatternFileSystem location '" + mLocation + "' does not exist",
-                    "PatternFileSystemArchive::load");
-    mFolder->load();
-}
+void PatternFileSystemArchive::load() { mFolder->load(); }
 void PatternFileSystemArchive::unload() { mFolder->unload(); }
 
 Ogre::DataStreamPtr PatternFileSystemArchive::open(const Ogre::String& filename, bool readOnly) const

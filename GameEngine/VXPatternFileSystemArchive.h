@@ -19,7 +19,8 @@ extern const Ogre::String PatternFileSystemArchiveTypeName;
 class PatternFileSystemArchive : public Ogre::Archive
 {
 public:
-    // Throws invalid-parameters naming the location for a bad pattern.
+    // Throws invalid-parameters naming the location for a bad pattern and
+    // file-not-found for a missing folder.
     PatternFileSystemArchive(const Ogre::String& location, const Ogre::String& type);
     ~PatternFileSystemArchive() override;
 
@@ -43,7 +44,6 @@ private:
     Ogre::StringVectorPtr Filter(const Ogre::StringVectorPtr& names) const;
     Ogre::FileInfoListPtr Filter(const Ogre::FileInfoListPtr& infos) const;
 
-    std::string mLocation;
     std::string mPatternText;
     boost::regex mPattern;
     Ogre::Archive* mFolder; // a plain file-system archive of the folder
