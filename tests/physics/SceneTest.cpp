@@ -352,14 +352,29 @@ TEST_F(PhysicsSceneTest, ActorFlagsSwitchCollisionAndResponse)
     scene->SetGravity(Ogre::Vector3::ZERO);
     Body* car = Sphere(Ogre::Vector3(-40, 50, 0), 10, 6);
     Body* crate = Sphere(Ogre::Vector3(0, 50, 0), 10, 1);
-    crate->RaiseActorFlag(AF_DisableCollision);
+    // Without response the car drives through, yet the crate is still there
+    // for rays.
     crate->RaiseActorFlag(AF_DisableResponse);
-    crate->RaiseBodyFlag(BF_Kinematic);
-    EXPECT_FALSE(scene->RaycastAnyShape(Ogre::Vector3(0, 100, 0), Ogre::Vector3(0, -1, 0), ST_All, ~0u, 200));
     car->SetLinearVelocity(Ogre::Vector3(300, 0, 0));
     Steps(10);
     EXPECT_GT(car->GetGlobalPosition().x, 40.0f);
     EXPECT_NEAR(car->GetLinearVelocity().x, 300.0f, 1e-2f);
+    EXPECT_NEAR(crate->GetGlobalPosition().x, 0.0f, 1e-3f);
+    EXPECT_TRUE(scene->RaycastAnyShape(Ogre::Vector3(0, 100, 0), Ogre::Vector3(0, -1, 0), ST_All, ~0u, 200));
+
+    // A broken object: no collision, no response, kinematic.
+    crate->RaiseActorFlag(AF_DisableCollision);
+    crate->RaiseBodyFlag(BF_Kinematic);
+    EXPECT_FALSE(scene->RaycastAnyShape(Ogre::Vector3(0, 100, 0), Ogre::Vector3(0, -1, 0), ST_All, ~0u, 200));
+    car->SetLinearVelocity(Ogre::Vector3(-300, 0, 0));
+    Steps(10);
+    EXPECT_LT(car->GetGlobalPosition().x, -30.0f);
+
+    // Response back on: the car bounces off.
+    crate->ClearActorFlag(AF_DisableCollision | AF_DisableResponse);
+    car->SetLinearVelocity(Ogre::Vector3(300, 0, 0));
+    Steps(10);
+    EXPECT_LT(car->GetGlobalPosition().x, -10.0f);
 }
 
 TEST_F(PhysicsSceneTest, OverlapTests)
