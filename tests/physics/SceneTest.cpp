@@ -54,6 +54,8 @@ TEST_F(PhysicsSceneTest, SecondWorldIsRefusedAndFirstStays)
 {
     EXPECT_EQ(CreateWorld(), nullptr);
     EXPECT_EQ(World::GetSingleton(), world);
+    EXPECT_THROW(VX::CreatePhysicsScene(nullptr, nullptr, nullptr), Ogre::Exception);
+    EXPECT_EQ(World::GetSingleton(), world);
     EXPECT_EQ(world->GetScenes().size(), 1u);
 }
 
