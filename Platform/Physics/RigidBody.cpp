@@ -428,6 +428,9 @@ void Body::SetMassSpaceInertia(const Ogre::Vector3& i)
 
 void Body::ApplyCentreOfMass()
 {
+    if (scene->GetInternals()->inStep)
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALID_STATE, "The centre of mass cannot move inside a simulation step",
+                    "VX::Physics::Body::SetCMassOffsetLocalPosition");
     btRigidBody* rb = internals->rigid;
     btTransform actor = rb->getWorldTransform() * internals->cmass.inverse();
     btTransform actorBefore = rb->getInterpolationWorldTransform() * internals->cmass.inverse();

@@ -164,9 +164,18 @@ struct CombineProbe : public ContactModify
     float friction = -1.0f, restitution = -1.0f;
     int calls = 0;
     bool keep = true;
+    bool breakOther = false;
     bool onContactConstraint(ContactConstraint& c) override
     {
         ++calls;
+        if (breakOther && c.bodies[1]->GetKind() == RBK_Body)
+        {
+            // What a broken object does from inside the hook.
+            auto* other = static_cast<Body*>(c.bodies[1]);
+            other->RaiseActorFlag(AF_DisableResponse | AF_DisableCollision);
+            other->RaiseBodyFlag(BF_Kinematic);
+            c.bodies[0]->GetScene()->ResetUserActorPairFiltering(static_cast<Body*>(c.bodies[0]));
+        }
         friction = c.friction;
         restitution = c.restitution;
         return keep;
@@ -219,6 +228,7 @@ TEST_F(PhysicsSceneTest, DroppedContactsLetBodiesPass)
 {
     CombineProbe probe;
     probe.keep = false;
+    probe.breakOther = true;
     scene->SetContactModify(&probe);
     scene->SetGravity(Ogre::Vector3::ZERO);
     Body* car = Sphere(Ogre::Vector3(-30, 50, 0), 10, 6);
@@ -230,6 +240,9 @@ TEST_F(PhysicsSceneTest, DroppedContactsLetBodiesPass)
     EXPECT_GT(probe.calls, 0);
     EXPECT_GT(car->GetGlobalPosition().x, 30.0f);
     EXPECT_NEAR(crate->GetGlobalPosition().x, 0.0f, 1e-3f);
+    EXPECT_TRUE(crate->IsKinematic());
+    // Once broken it no longer meets the car at all.
+    EXPECT_FALSE(scene->RaycastAnyShape(Ogre::Vector3(0, 100, 0), Ogre::Vector3(0, -1, 0), ST_All, ~0u, 200));
 }
 
 namespace
