@@ -3,6 +3,7 @@
 #include "GameEngine/ControlsState.h"
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Entities/MessageDispatcher.h"
+#include "GameEngine/Physics/PhysicsSceneSetup.h"
 #include "GameEngine/VXJoyPad.h"
 #include "Platform/System/UserDataFolder.h"
 
@@ -68,9 +69,15 @@ Ogre::SceneManagerFactory* CreateSceneManagerFactory() { return nullptr; }
 void DestroySceneManagerFactory(Ogre::SceneManagerFactory*) {}
 Ogre::MovableObjectFactory* CreateSkidmarkFactory() { return nullptr; }
 void DestroySkidmarkFactory(Ogre::MovableObjectFactory*) {}
-void CreatePhysicsAndGameWorld(Ogre::SceneManager*) {}
+void CreatePhysicsAndGameWorld(Ogre::SceneManager*)
+{
+    VX::CreateMainPhysicsScene(nullptr, nullptr);
+}
 void DestroyGameWorld() {}
-void DestroyPhysicsWorld() {}
+void DestroyPhysicsWorld()
+{
+    VX::DestroyPhysicsWorld();
+}
 void LoadCityScene(Ogre::SceneManager*, TalvorOgreConfig&) {}
 void RegisterShadowCommands(DevConsole&) {}
 int LoadMission() { return PlayerMissionNumber(); }

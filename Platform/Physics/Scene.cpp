@@ -374,6 +374,13 @@ void Scene::AddToSimulation(RigidBody* body)
     btDiscreteDynamicsWorld& w = *internals->world;
     if (in.deleted)
         return;
+    if (internals->inStep)
+    {
+        auto& queue = internals->pendingReadd;
+        if (std::find(queue.begin(), queue.end(), body) == queue.end())
+            queue.push_back(body);
+        return;
+    }
     if (in.inWorld)
     {
         if (in.rigid)
@@ -566,6 +573,11 @@ void Scene::ResetUserActorPairFiltering(Body* body)
 {
     if (!body || !body->internals->inWorld)
         return;
+    if (internals->inStep)
+    {
+        internals->pendingRefilter.push_back(body);
+        return;
+    }
     RefilterPairs cb;
     cb.proxy = body->internals->object->getBroadphaseHandle();
     cb.filter = &internals->filter;
@@ -805,6 +817,15 @@ void Scene::RunStep(float step)
             triggers.push_back(static_cast<Trigger*>(b));
         DestroyBody(b);
     }
+    std::vector<RigidBody*> readd;
+    readd.swap(in.pendingReadd);
+    for (RigidBody* b : readd)
+        AddToSimulation(b);  // skips the destroyed ones
+    std::vector<Body*> refilter;
+    refilter.swap(in.pendingRefilter);
+    for (Body* b : refilter)
+        if (std::find(bodies.begin(), bodies.end(), b) != bodies.end())
+            ResetUserActorPairFiltering(b);
 }
 
 // ------------------------------------------------------------------ queries
