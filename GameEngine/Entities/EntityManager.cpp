@@ -14,7 +14,8 @@ CEntityManager::~CEntityManager()
     // At exit the engine may already be gone, so entities still registered
     // are not deleted here; the world deletes them when it is torn down.
     m_entities.clear();
-    g_managerGone = true;
+    if (this == &GetEntityManager())
+        g_managerGone = true;
 }
 
 CEntityManager* CEntityManager::Instance()

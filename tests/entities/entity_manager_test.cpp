@@ -13,23 +13,26 @@ protected:
 
 TEST_F(EntityManagerTest, IdsCountFromZeroAndAreNeverReused)
 {
-    CEntityManager fresh;
-    TestEntity a, b;
-    fresh.RegisterEntity(&a);
-    fresh.RegisterEntity(&b);
-    EXPECT_EQ(a.GetID(), 0);
-    EXPECT_EQ(b.GetID(), 1);
-    EXPECT_EQ(fresh.GetEntityById(1), &b);
-    fresh.Forget(&a);
-    fresh.Forget(&b);
+    TestEntity* a = new TestEntity;
+    const int globalId = a->GetID();
+    {
+        CEntityManager fresh;
+        fresh.RegisterEntity(a);
+        EXPECT_EQ(a->GetID(), 0);
+        fresh.RegisterEntity(a);
+        EXPECT_EQ(a->GetID(), 1);
+        EXPECT_EQ(fresh.GetEntityById(1), a);
+    }
+    a->SetID(globalId);
+    EXPECT_EQ(GetEntityManager().GetEntityById(globalId), a);
 
     TestEntity* c = new TestEntity;
     const int id = c->GetID();
     EXPECT_EQ(GetEntityManager().GetEntityById(id), c);
     GetEntityManager().MarkForCleanUp(id);
     GetEntityManager().CleanUp();
-    TestEntity d;
-    EXPECT_GT(d.GetID(), id);
+    TestEntity* d = new TestEntity;
+    EXPECT_GT(d->GetID(), id);
 }
 
 TEST_F(EntityManagerTest, UnknownIdsGiveNone)
