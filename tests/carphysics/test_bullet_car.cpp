@@ -20,10 +20,11 @@ namespace {
 
 VX::Physics::Mesh* LoadHull(const std::string& car)
 {
-    const std::string name = GetCarCollisionMeshName(car + ".xml");
-    std::ifstream in(std::string(VX_CONTENT_DIR) + "/" + name, std::ios::binary);
+    const std::string resource = GetCarCollisionMeshName(car + ".xml");
+    const std::string file = resource.substr(resource.find(':') + 1);
+    std::ifstream in(std::string(VX_CONTENT_DIR) + "/" + file, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return VX::Physics::MeshManager::Get().Add("ogre:" + name, VX::Physics::DecodeCookedMesh(bytes.data(), bytes.size(), name));
+    return VX::Physics::MeshManager::Get().Add(resource, VX::Physics::DecodeCookedMesh(bytes.data(), bytes.size(), file));
 }
 
 class BulletCar : public ::testing::Test

@@ -136,8 +136,8 @@ TEST(CarFileReader, UnsolvableTorqueCurveIsReported)
 
 TEST(CarFileReader, HullNameKeepsThePartBeforeTheFirstDot)
 {
-    EXPECT_EQ(GetCarCollisionMeshName(GetCarFileName("Scripts/Cars/taxi.xml")), "Meshes/Cars/taxi_c1.nxs");
-    EXPECT_EQ(GetCarCollisionMeshName(GetCarFileName("bus_old.v2.xml")), "Meshes/Cars/bus_old_c1.nxs");
+    EXPECT_EQ(GetCarCollisionMeshName(GetCarFileName("Scripts/Cars/taxi.xml")), "ogre:Meshes/Cars/taxi_c1.nxs");
+    EXPECT_EQ(GetCarCollisionMeshName(GetCarFileName("bus_old.v2.xml")), "ogre:Meshes/Cars/bus_old_c1.nxs");
     EXPECT_EQ(GetCarFileName("limo.xml"), "limo.xml");
 }
 
