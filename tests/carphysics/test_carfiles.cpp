@@ -135,6 +135,18 @@ TEST_P(CarFile, ReachesASteadyTopSpeedAndTurnsHardThereWithoutSpinning)
     EXPECT_LT(d.t.ForwardSpeed(), -50.0f);
 }
 
+TEST_P(CarFile, PullsAgainAtOnceAfterLettingGoAtSpeed)
+{
+    // Letting go drops the automatic to first gear; the engine must still
+    // pull there when the player presses again at speed.
+    Drive d(GetParam());
+    d.Step(1.0f, 0.0f, 30 * 40);
+    d.Step(0.0f, 0.0f, 15);
+    const float before = d.t.ForwardSpeed();
+    d.Step(1.0f, 0.0f, 15);
+    EXPECT_GT(d.t.ForwardSpeed(), before + 2.0f);
+}
+
 TEST_P(CarFile, HandbrakeLetsTheTailSlideInATurn)
 {
     auto slipWith = [&](float handbrake) {
