@@ -127,6 +127,7 @@ void CompileAudioScript(const std::string& text, std::vector<std::pair<int, int>
     compiler.setListener(&listener);
     compiler.registerCustomWordId("audio");
     compiler.registerCustomWordId("gapless_audio");
+    compiler.registerCustomWordId("random_file");
     compiler.compile(text, "test.audio", "General");
 }
 } // namespace AudioTest
