@@ -55,7 +55,8 @@ GameAudio::GameAudio(bool withMedia)
     // is parsed again for every new library.
     if (!rgm.resourceGroupExists("AudioSounds"))
     {
-        rgm.addResourceLocation(std::string(VX_CONTENT_DIR) + "/Sounds", "FileSystem", "AudioSounds");
+        // As in the game: one recursive location, files named by their path.
+        rgm.addResourceLocation(std::string(VX_CONTENT_DIR), "FileSystem", "AudioSounds", true);
         rgm.initialiseResourceGroup("AudioSounds");
     }
     if (withMedia)

@@ -274,10 +274,10 @@ TEST(CarEngineSound, StatesPlayTheirRecordingOnTheEngineStream)
     EXPECT_TRUE(stream->IsPlaying());
     EXPECT_TRUE(stream->IsStreamOpen());
     ASSERT_NE(stream->GetActiveStream(), nullptr);
-    EXPECT_EQ(stream->GetActiveStream()->GetFile(), "engine_sports_gear1.ogg");
+    EXPECT_EQ(stream->GetActiveStream()->GetFile(), "Sounds/engine_sports_gear1.ogg");
     car.Drive(12);
     s.OnEngineSoundLoop();
-    EXPECT_EQ(stream->GetActiveStream()->GetFile(), "engine_sports_gear2.ogg");
+    EXPECT_EQ(stream->GetActiveStream()->GetFile(), "Sounds/engine_sports_gear2.ogg");
     PauseEngineSound();
     EXPECT_TRUE(stream->IsPaused());
     ResumeEngineSound();
