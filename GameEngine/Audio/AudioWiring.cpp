@@ -5,6 +5,7 @@
 #include "GameEngine/Application/Vorlanx.h"
 #include "GameEngine/Audio/AudioHooks.h"
 #include "GameEngine/Audio/AudioSystem.h"
+#include "GameEngine/Audio/EngineSoundRegistry.h"
 #include "GameEngine/Audio/GameSounds.h"
 #include "GameEngine/Audio/SoundLibrary.h"
 #include "GameEngine/ControlsState.h"
@@ -45,6 +46,8 @@ void CreateApplicationAudio(TalvorOgreConfig& settings)
             gApplication->getConsole()->Print(line);
     };
     h.fireJustPressed = FireJustPressed;
+    // The player car may install its own (CVehicle::OnEngineSoundLoop).
+    h.onEngineSoundLoop = EngineSoundsLooped;
     delete gOwned;
     gOwned = new CAudioSystem;
 }
