@@ -15,6 +15,7 @@
 #include <OgreStringConverter.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 VXFrameListener::VXFrameListener(Ogre::RenderWindow* window, CVorlanxMenu* menu, CVorlanxGame* game)
     : m_window(window), m_updateRate(30), m_stepper(30), m_game(game), m_menu(menu)
@@ -181,6 +182,31 @@ bool VXFrameListener::frameEnded(const Ogre::FrameEvent& evt)
     return gApplication->isQuitting() ? false : result;
 }
 
+void VXFrameListener::checkDeveloperStart()
+{
+    // Tests and developers reach the game mode without the menu screens:
+    // VORLANX_DEV_START_GAME=1 loads the next mission once, after the
+    // first second in the menu (as the loading screen would).
+    if (m_developerStartDone)
+        return;
+    static const bool wanted = [] {
+        const char* v = std::getenv("VORLANX_DEV_START_GAME");
+        return v && std::string(v) == "1";
+    }();
+    if (!wanted)
+    {
+        m_developerStartDone = true;
+        return;
+    }
+    if (m_developerStartTime < 0.0)
+        m_developerStartTime = VX::NowSeconds();
+    else if (VX::NowSeconds() - m_developerStartTime > 1.5)
+    {
+        m_developerStartDone = true;
+        gApplication->LoadNextMission();
+    }
+}
+
 void VXFrameListener::checkConsoleKey()
 {
     // Nothing else opens the developer console: the grave-accent key does,
@@ -218,6 +244,7 @@ bool VXFrameListener::updateMenu(const Ogre::FrameEvent& evt)
     m_cursor->SetPosition(x, y);
 
     VX::Hooks::UpdateMenuStateMachine(evt.timeSinceLastFrame);
+    checkDeveloperStart();
     {
         OgreProfile("VorlanxAudio");
         if (VX::Hooks::AudioSoundsCreated())

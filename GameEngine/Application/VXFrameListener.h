@@ -66,6 +66,7 @@ private:
     void destroyInput();
     void captureInput();
     void checkConsoleKey();
+    void checkDeveloperStart();
 
     bool m_keyboardBuffered = true;
     std::unique_ptr<MouseCursor> m_cursor;
@@ -80,5 +81,7 @@ private:
     CVorlanxGame* m_game = nullptr;
     CVorlanxMenu* m_menu = nullptr;
     bool m_graveWasDown = false;
+    bool m_developerStartDone = false;
+    double m_developerStartTime = -1.0;
     std::unique_ptr<VX::System::WindowCloseWatcher> m_closeWatcher;
 };
