@@ -1,5 +1,7 @@
 #include "GameEngine/Application/SubsystemHooks.h"
 
+#include "GameEngine/Audio/AudioWiring.h"
+#include "GameEngine/Audio/GameSounds.h"
 #include "GameEngine/ControlsState.h"
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Entities/MessageDispatcher.h"
@@ -29,19 +31,22 @@ void RegisterArchiveFactories() {}
 void UnregisterArchiveFactories() {}
 std::shared_ptr<Ogre::ScriptCompilerListener> CreateShaderConfigurator(TalvorOgreConfig&) { return nullptr; }
 
-void CreateAudioSystem(TalvorOgreConfig&) {}
-void InitAudioSystem() {}
-void CreateSoundsOnce() {}
-bool AudioSoundsCreated() { return false; }
-void DestroyAudioSystem() {}
-void AttachCameraAndListener(Ogre::SceneManager*, Ogre::Camera*, bool) {}
-void ClearSkidThisFrame() {}
-void UpdateSoundManager(float) {}
-void UpdateAudioSystem(float, bool) {}
-void StopSound(const std::string&) {}
-void StopAllSounds() {}
-void PauseEngineSound() {}
-void ResumeEngineSound() {}
+void CreateAudioSystem(TalvorOgreConfig& settings) { VX::Audio::CreateApplicationAudio(settings); }
+void InitAudioSystem() { VX::Audio::InitApplicationAudio(); }
+void CreateSoundsOnce() { VX::Audio::CreateApplicationSounds(); }
+bool AudioSoundsCreated() { return VX::Audio::ApplicationSoundsCreated(); }
+void DestroyAudioSystem() { VX::Audio::DestroyApplicationAudio(); }
+void AttachCameraAndListener(Ogre::SceneManager* sceneManager, Ogre::Camera* camera, bool withCarNode)
+{
+    VX::Audio::AttachApplicationCamera(sceneManager, camera, withCarNode);
+}
+void ClearSkidThisFrame() { VX::Audio::ClearSkidThisFrame(); }
+void UpdateSoundManager(float dt) { VX::Audio::UpdateSoundLayer(dt); }
+void UpdateAudioSystem(float dt, bool inGame) { VX::Audio::UpdateApplicationAudio(dt, inGame); }
+void StopSound(const std::string& name) { ::StopSound(name); }
+void StopAllSounds() { VX::Audio::StopAllSounds(); }
+void PauseEngineSound() { ::PauseEngineSound(); }
+void ResumeEngineSound() { ::ResumeEngineSound(); }
 
 Ogre::Camera* CreateVehicleCamera(Ogre::SceneManager* sceneManager)
 {
@@ -155,6 +160,9 @@ bool SaveFileExists() { return false; }
 void LoadSaveFile() {}
 void SaveSaveFile() {}
 
-void RegisterSubsystemConsoleCommands(DevConsole&) {}
+void RegisterSubsystemConsoleCommands(DevConsole& console)
+{
+    VX::Audio::RegisterAudioConsoleCommands(console);
+}
 } // namespace Hooks
 } // namespace VX

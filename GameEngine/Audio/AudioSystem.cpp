@@ -79,6 +79,7 @@ bool CAudioSystem::Init()
             // legacy script.
             scm->registerCustomWordId("audio");
             scm->registerCustomWordId("gapless_audio");
+            scm->registerCustomWordId("random_file");
             const auto& patterns = scm->getScriptPatterns();
             if (std::find(patterns.begin(), patterns.end(), CAudioScriptTranslatorManager::ScriptPattern()) ==
                 patterns.end())

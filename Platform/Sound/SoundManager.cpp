@@ -97,6 +97,7 @@ void SoundManager::Shutdown()
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     DestroyAllSounds();
     mGapless.clear();
+    mStaticCache.clear();
     mPendingLoops.clear();
     if (!mSources.empty())
         alDeleteSources(ALsizei(mSources.size()), mSources.data());

@@ -96,6 +96,13 @@ private:
     std::map<unsigned int, SoundObject*> mSourceOwner;
     std::map<std::string, std::unique_ptr<SoundObject>> mSounds;
     std::map<std::string, GaplessStreamPtr> mGapless;
+    struct StaticAudio
+    {
+        std::weak_ptr<unsigned int> buffer;
+        int channels = 1;
+        int rate = 22050;
+    };
+    std::map<std::string, StaticAudio> mStaticCache;
     std::vector<std::pair<std::string, int>> mPendingLoops;  // name, count
 
     Ogre::SceneNode* mListenerNode = nullptr;

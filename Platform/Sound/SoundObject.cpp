@@ -24,12 +24,26 @@ SoundObject::SoundObject(SoundManager& mgr, std::string name, std::string file, 
 SoundObject::~SoundObject()
 {
     ReleaseSource();
-    if (!mBuffers.empty())
+    if (mSharedBuffer)
+        mSharedBuffer.reset();  // the last object of the file frees it
+    else if (!mBuffers.empty())
         alDeleteBuffers(ALsizei(mBuffers.size()), mBuffers.data());
 }
 
 bool SoundObject::LoadStatic(std::string* error)
 {
+    auto cached = mMgr.mStaticCache.find(mFile);
+    if (cached != mMgr.mStaticCache.end())
+    {
+        if (auto shared = cached->second.buffer.lock())
+        {
+            mSharedBuffer = shared;
+            mChannels = cached->second.channels;
+            mSampleRate = cached->second.rate;
+            mBuffers.push_back(*shared);
+            return true;
+        }
+    }
     OggDecoder dec;
     if (!dec.Open(mFile, error))
         return false;
@@ -52,6 +66,11 @@ bool SoundObject::LoadStatic(std::string* error)
         *error = "the device refused the buffer of " + mFile;
         return false;
     }
+    mSharedBuffer = std::shared_ptr<unsigned int>(new unsigned int(b), [](unsigned int* id) {
+        alDeleteBuffers(1, id);
+        delete id;
+    });
+    mMgr.mStaticCache[mFile] = {mSharedBuffer, mChannels, mSampleRate};
     mBuffers.push_back(b);
     return true;
 }

@@ -134,6 +134,9 @@ private:
     std::deque<bool> mQueuedWraps;
 
     std::unique_ptr<OggDecoder> mDecoder;
+    // Static objects of one file share its decoded buffer (copies of busy
+    // sounds are then cheap to make).
+    std::shared_ptr<unsigned int> mSharedBuffer;
 
     bool mStreamOpen = false;
     GaplessStreamPtr mActive;

@@ -132,7 +132,10 @@ TEST(AudioScript, TranslatorManagerAnswersOnlyItsTwoBlockTypes)
 
 TEST(AudioScript, TheGameScriptsDeclareEveryNamedSound)
 {
+    AudioTest::EnsureRoot();
+    AudioTest::LogCapture log;
     GameAudio env;
+    EXPECT_EQ(log.CountContaining("Error"), 0) << "the scripts compile cleanly";
     std::vector<std::string> names = {
         "Car/damage", "Car/tire_skid", "Car/crash", "Car/crash_small", "Car/scratch", "Car/scratch_small",
         "Car/nitro_loop", "weapon_machinegun", "weapon_rocket_lancher", "weapon_railgun", "weapon_flamethrower",

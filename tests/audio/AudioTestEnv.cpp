@@ -55,7 +55,8 @@ GameAudio::GameAudio(bool withMedia)
     // is parsed again for every new library.
     if (!rgm.resourceGroupExists("AudioSounds"))
     {
-        rgm.addResourceLocation(std::string(VX_CONTENT_DIR) + "/Sounds", "FileSystem", "AudioSounds");
+        // As in the game: one recursive location, files named by their path.
+        rgm.addResourceLocation(std::string(VX_CONTENT_DIR), "FileSystem", "AudioSounds", true);
         rgm.initialiseResourceGroup("AudioSounds");
     }
     if (withMedia)
@@ -127,6 +128,7 @@ void CompileAudioScript(const std::string& text, std::vector<std::pair<int, int>
     compiler.setListener(&listener);
     compiler.registerCustomWordId("audio");
     compiler.registerCustomWordId("gapless_audio");
+    compiler.registerCustomWordId("random_file");
     compiler.compile(text, "test.audio", "General");
 }
 } // namespace AudioTest

@@ -2,9 +2,13 @@
 #include "AudioTestEnv.h"
 
 #include "GameEngine/Audio/CarEngineSound.h"
+#include "GameEngine/Audio/EngineSoundRegistry.h"
 #include "GameEngine/Audio/GameSounds.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using AudioTest::GameAudio;
 
@@ -274,13 +278,67 @@ TEST(CarEngineSound, StatesPlayTheirRecordingOnTheEngineStream)
     EXPECT_TRUE(stream->IsPlaying());
     EXPECT_TRUE(stream->IsStreamOpen());
     ASSERT_NE(stream->GetActiveStream(), nullptr);
-    EXPECT_EQ(stream->GetActiveStream()->GetFile(), "engine_sports_gear1.ogg");
+    EXPECT_EQ(stream->GetActiveStream()->GetFile(), "Sounds/engine_sports_gear1.ogg");
     car.Drive(12);
     s.OnEngineSoundLoop();
-    EXPECT_EQ(stream->GetActiveStream()->GetFile(), "engine_sports_gear2.ogg");
+    EXPECT_EQ(stream->GetActiveStream()->GetFile(), "Sounds/engine_sports_gear2.ogg");
     PauseEngineSound();
     EXPECT_TRUE(stream->IsPaused());
     ResumeEngineSound();
+    EXPECT_TRUE(stream->IsPlaying());
+}
+} // namespace
+
+namespace
+{
+TEST(EngineSoundRegistry, OneEngineSoundPerCarDrivenThroughPlainCalls)
+{
+    GameAudio env;
+    auto view = std::make_unique<FakeCar>();
+    FakeCar* car = view.get();
+    int key = 0;
+    VX::Audio::CreateEngineSound(&key, std::move(view), "car_bus.xml");
+    VX::Audio::ReloadEngineSound(&key);
+    CCarEngineSound* s = VX::Audio::GetEngineSound(&key);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->GetSoundForState(CES_Idle), "engine_bus_idle");
+    VX::Audio::UpdateEngineSound(&key, kStep);
+    car->throttle = 1;
+    VX::Audio::UpdateEngineSound(&key, kStep);
+    car->Drive(8);
+    VX::Audio::UpdateEngineSound(&key, kStep);
+    ASSERT_EQ(s->GetState(), CES_FirstGear);
+    VX::Audio::EngineSoundsLooped();  // the stream's loop, speed 8: back to idle
+    EXPECT_EQ(s->GetState(), CES_Idle);
+    VX::Audio::DestroyEngineSound(&key);
+    EXPECT_EQ(VX::Audio::GetEngineSound(&key), nullptr);
+    VX::Audio::UpdateEngineSound(&key, kStep);  // a gone car is ignored
+}
+} // namespace
+
+namespace
+{
+// The real stream: when the first-gear recording reaches its loop point the
+// machine moves up a gear (the library's loop callback reaches the car).
+TEST(CarEngineSound, TheStreamsLoopPointShiftsUpWhileTheThrottleIsHeld)
+{
+    GameAudio env;
+    FakeCar car;
+    CCarEngineSound s(&car, "car_supercar.xml");
+    s.Reload();
+    VX::Audio::GetAudioHooks().onEngineSoundLoop = [&] { s.OnEngineSoundLoop(); };
+    StartInFirstGear(car, s);
+    car.Drive(15);
+    VX::Sound::SoundObject* stream = env.Object("carengine_gapless");
+    ASSERT_NE(stream, nullptr);
+    for (int i = 0; i < 150 && s.GetState() == CES_FirstGear; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s.Update(0.02f);
+        env.audio->Update(0.02f, false);
+    }
+    EXPECT_EQ(s.GetState(), CES_SecondGear);
+    EXPECT_EQ(stream->GetActiveStream()->GetFile(), "Sounds/engine_supercar_gear2.ogg");
     EXPECT_TRUE(stream->IsPlaying());
 }
 } // namespace

@@ -141,7 +141,7 @@ TEST(SoundLibrary, ChapterMusicRestartsWithTheOtherPiece)
 TEST(SoundLibrary, AStreamThatWrapsReachesTheLoopCallback)
 {
     GameAudio env(false);
-    AudioTest::CompileAudioScript("audio Blip\n{\n audio_file ui_menu_highlight.ogg\n looping yes\n streaming yes\n}\n");
+    AudioTest::CompileAudioScript("audio Blip\n{\n audio_file Sounds/ui_menu_highlight.ogg\n looping yes\n streaming yes\n}\n");
     env.Lib().CreateSounds();
     LogCapture log;
     env.Lib().Play("Blip", 0, "earsNode");
