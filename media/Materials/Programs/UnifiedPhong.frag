@@ -20,7 +20,7 @@ varying vec2 vUv;
 varying vec4 vShadowPos;
 varying float vDepth;
 
-float ShadowLight()
+float ShadowLight(float nl)
 {
 #if NO_SHADOW == 1
     return 1.0;
@@ -31,7 +31,8 @@ float ShadowLight()
     vec2 uv = p.xy;
     if (uv.x <= 0.0 || uv.x >= 1.0 || uv.y <= 0.0 || uv.y >= 1.0)
         return 1.0;
-    float depth = p.z * 0.5 + 0.5 - 0.004;
+    // Surfaces at a grazing angle to the sun need more bias against acne.
+    float depth = p.z * 0.5 + 0.5 - mix(0.012, 0.003, nl);
 #if PCF == 1
     float lit = 0.0;
     for (int x = -1; x <= 1; ++x)
@@ -54,7 +55,7 @@ void main()
     {
         vec3 l = normalize(lightPosition[i].xyz - vWorldPos * lightPosition[i].w);
         float nl = max(dot(n, l), 0.0);
-        float shadow = i == 0 ? ShadowLight() : 1.0;
+        float shadow = i == 0 && nl > 0.0 ? ShadowLight(nl) : 1.0;
         vec3 h = normalize(l + toEye);
         float spec = nl > 0.0 ? pow(max(dot(n, h), 0.0), max(matShininess, 1.0)) : 0.0;
         colour += shadow * (lightDiffuse[i].rgb * matDiffuse.rgb * nl + lightSpecular[i].rgb * matSpecular.rgb * spec);
