@@ -198,8 +198,8 @@ protected:
 };
 
 // A volume that reports bodies (dynamic or kinematic, never scene geometry)
-// whose shapes' groups collide with its own. It pushes nothing. A destroyed
-// body leaves its triggers silently; so does one whose collision is turned off.
+// whose shapes' groups collide with its own. It pushes nothing. Events come
+// after each step; a destroyed body leaves its triggers without an event.
 class Trigger : public RigidBody
 {
 public:

@@ -123,6 +123,7 @@ public:
 private:
     friend class World;
     friend class RigidBody;
+    friend class Body;
     friend void DestroyRigidBody(RigidBody*, Scene*);
     Scene(World* world, const SceneDescription& description);
     void AddToSimulation(RigidBody* body);

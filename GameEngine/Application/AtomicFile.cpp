@@ -1,0 +1,37 @@
+#include "GameEngine/Application/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace VX
+{
+bool WriteFileAtomically(const std::string& path, const std::string& text)
+{
+    const std::string temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const char* data = text.data();
+    size_t left = text.size();
+    bool ok = true;
+    while (left > 0)
+    {
+        const ssize_t n = ::write(fd, data, left);
+        if (n <= 0)
+        {
+            ok = false;
+            break;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && std::rename(temp.c_str(), path.c_str()) == 0)
+        return true;
+    std::remove(temp.c_str());
+    return false;
+}
+} // namespace VX

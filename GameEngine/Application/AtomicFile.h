@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+namespace VX
+{
+// Writes the text to a temporary file beside the target and renames it over
+// the target, so readers see either the old file or the whole new one.
+// False when the file cannot be written (nothing is left behind then).
+bool WriteFileAtomically(const std::string& path, const std::string& text);
+} // namespace VX

@@ -1,0 +1,100 @@
+#include "GameEngine/Application/TalvorOgreConfig.h"
+
+#include "GameEngine/Application/AtomicFile.h"
+#include "Platform/System/MessageBoxes.h"
+#include "Platform/System/UserDataFolder.h"
+
+#include <OgreException.h>
+#include <OgreLogManager.h>
+#include <OgreStringConverter.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+TalvorOgreConfig::TalvorOgreConfig(const std::string& fileName) : m_fileName(fileName) {}
+
+void TalvorOgreConfig::SetSetting(const std::string& key, const std::string& value)
+{
+    m_settings[key] = value;
+}
+
+std::string TalvorOgreConfig::GetSetting(const std::string& key, const std::string& defaultValue) const
+{
+    auto it = m_settings.find(key);
+    return it == m_settings.end() ? defaultValue : it->second;
+}
+
+int TalvorOgreConfig::GetIntSetting(const std::string& key, int defaultValue) const
+{
+    return Ogre::StringConverter::parseInt(GetSetting(key, Ogre::StringConverter::toString(defaultValue)), 0);
+}
+
+float TalvorOgreConfig::GetRealSetting(const std::string& key, float defaultValue) const
+{
+    return Ogre::StringConverter::parseReal(GetSetting(key, Ogre::StringConverter::toString(defaultValue, 6)), 0.0f);
+}
+
+std::string TalvorOgreConfig::GetPath() const
+{
+    return GetUserDataFolder() + "/" + m_fileName;
+}
+
+void TalvorOgreConfig::ParseText(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#' || line[0] == '@')
+            continue;
+        if (line.front() == '[' && line.back() == ']')
+            continue; // sections all feed the one map
+        const std::string::size_type sep = line.find_first_of("\t:=");
+        if (sep == std::string::npos)
+            continue;
+        const std::string::size_type value = line.find_first_not_of("\t:=", sep);
+        m_settings[line.substr(0, sep)] = value == std::string::npos ? std::string() : line.substr(value);
+    }
+}
+
+std::string TalvorOgreConfig::ToText() const
+{
+    std::string text = "[General]\n";
+    for (const auto& kv : m_settings)
+        text += kv.first + "=" + kv.second + "\n";
+    return text;
+}
+
+bool TalvorOgreConfig::RestoreConfig()
+{
+    if (m_fileName.empty())
+        return false;
+    const std::string path = GetPath();
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return false; // first start: the readers' defaults apply
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (!in || !(text << in.rdbuf()) || !S_ISREG(st.st_mode))
+    {
+        VX::System::ShowWarningBox("Vorlanx", "Cannot read the settings file '" + path +
+                                                  "'; the default settings are used.");
+        return false;
+    }
+    ParseText(text.str());
+    return true;
+}
+
+void TalvorOgreConfig::SaveConfig()
+{
+    if (m_settings.empty())
+        return;
+    if (!VX::WriteFileAtomically(GetPath(), ToText()))
+        OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, "Cannot create settings file.",
+                    "VorlanxConfig::SaveConfig");
+}

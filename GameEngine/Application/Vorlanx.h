@@ -1,0 +1,109 @@
+#pragma once
+// The application: builds every engine-level service in a fixed order,
+// switches between the menu and the game modes and tears everything down in
+// the reverse order.
+#include "GameEngine/Application/ApplicationTiming.h"
+#include "GameEngine/Application/VorlanxConfig.h"
+
+#include <memory>
+#include <string>
+
+namespace Ogre
+{
+class LogManager;
+class OverlaySystem;
+class RenderWindow;
+class SceneManager;
+class ScriptCompilerListener;
+} // namespace Ogre
+
+namespace VX
+{
+class Logger;
+class Root;
+} // namespace VX
+
+class CVorlanxGame;
+class CVorlanxMenu;
+class DevConsole;
+class VXFrameListener;
+
+class Vorlanx
+{
+public:
+    enum ApplicationMode
+    {
+        NONE = 0,
+        MENU = 1,
+        GAME = 2
+    };
+
+    Vorlanx();
+    virtual ~Vorlanx();
+
+    virtual void run();
+    virtual void pauseGame();
+    virtual void LoadNextMission();
+    virtual void resumeGame();
+    virtual bool setup();
+    virtual bool initialiseEngine();
+    virtual bool ensureMenuLoaded();
+    virtual bool ensureGameLoaded();
+    virtual bool createWindow();
+    virtual void addResourceLocations();
+    virtual bool configureRenderSystem();
+    virtual void loadAllResources();
+
+    bool setApplicationMode(int mode);
+    int getApplicationMode() const { return m_applicationMode; }
+    void MissionCompleted();
+    void MissionFailed();
+    void checkSaveLocation();
+
+    // The screen a mission's end opens: the outro after the last mission,
+    // else the completed or the failed statistics.
+    static int missionEndScreen(bool completed, int missionNumber);
+
+    void quit() { m_quit = true; }
+    bool isQuitting() const { return m_quit; }
+
+    VorlanxConfig& getSettings() { return m_settings; }
+    VXFrameListener* getFrameListener() const { return m_frameListener; }
+    CVorlanxGame* getGame() const { return m_game; }
+    CVorlanxMenu* getMenu() const { return m_menu; }
+    VX::Root* getRoot() const { return m_root; }
+    Ogre::RenderWindow* getRenderWindow() const { return m_window; }
+    DevConsole* getConsole() const { return m_console; }
+    // The scene manager of the current mode (the engine itself takes the
+    // one of the viewport's camera while it renders).
+    Ogre::SceneManager* getCurrentSceneManager() const { return m_currentSceneManager; }
+
+private:
+    void createProfiler();
+    void createFrameListener();
+    void createControlsState();
+    void registerConsoleCommands();
+    void missionEnded(const char* logText, bool completed);
+
+    int m_applicationMode = NONE;
+    ModeSwitchGate m_switchGate;
+    VXFrameListener* m_frameListener = nullptr;
+    VX::Root* m_root = nullptr;
+    Ogre::RenderWindow* m_window = nullptr;
+    VorlanxConfig m_settings;
+    CVorlanxMenu* m_menu = nullptr;
+    CVorlanxGame* m_game = nullptr;
+    bool m_controlsState = false;
+    std::shared_ptr<Ogre::ScriptCompilerListener> m_shaderConfigurator;
+    Ogre::OverlaySystem* m_overlaySystem = nullptr;
+    bool m_quit = false;
+    Ogre::LogManager* m_logManager = nullptr;
+    VX::Logger* m_logger = nullptr;
+    DevConsole* m_console = nullptr;
+    Ogre::SceneManager* m_currentSceneManager = nullptr;
+    std::string m_configPath;
+    std::string m_logPath;
+};
+
+// The one application object.
+extern Vorlanx* gApplication;

@@ -1,0 +1,33 @@
+#pragma once
+// Writes the engine's log to "Ogre.log" itself: a version line first, then
+// every message with a local-time stamp. The engine's own file output is off.
+#include <OgreLog.h>
+
+#include <ctime>
+#include <fstream>
+#include <string>
+
+namespace VX
+{
+class Logger : public Ogre::LogListener
+{
+public:
+    Logger() = default;
+    ~Logger() override;
+
+    // Listens to the log, opens (replaces) the file and writes the version
+    // line. Throws "Can't open log file." when the file cannot be opened.
+    void Init(const std::string& logPath, Ogre::Log* log);
+
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel lml, bool maskDebug,
+                       const Ogre::String& logName, bool& skipThisMessage) override;
+
+    // "hh:mm:ss: message" for the given local time.
+    static std::string FormatLine(const std::tm& localTime, const std::string& message);
+
+private:
+    std::ofstream m_file;
+    std::string m_path;
+    Ogre::Log* m_log = nullptr;
+};
+} // namespace VX

@@ -1,0 +1,108 @@
+#include "GameEngine/VXRoot.h"
+
+#include "GameEngine/Application/AtomicFile.h"
+
+#include <OgreLogManager.h>
+#include <OgreRenderSystem.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace VX
+{
+Root::Root(const std::string& pluginFileName, const std::string& configFileName, const std::string& logFileName)
+    : Ogre::Root(pluginFileName, configFileName, logFileName), m_configPath(configFileName)
+{
+}
+
+std::string Root::configText()
+{
+    Ogre::RenderSystem* current = getRenderSystem();
+    std::string text = "Render System=" + (current ? current->getName() : std::string()) + "\n";
+    for (Ogre::RenderSystem* rs : getAvailableRenderers())
+    {
+        text += "\n[" + rs->getName() + "]\n";
+        for (const auto& option : rs->getConfigOptions())
+            text += option.first + "=" + option.second.currentValue + "\n";
+    }
+    return text;
+}
+
+void Root::saveConfig()
+{
+    if (m_configPath.empty())
+        return;
+    if (!WriteFileAtomically(m_configPath, configText()))
+        OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, "Cannot create settings file.",
+                    "VX::Root::saveConfig");
+}
+
+bool Root::applyConfigText(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line;
+    std::string renderSystemName;
+    Ogre::RenderSystem* section = nullptr;
+    bool inSection = false;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#' || line[0] == '@')
+            continue;
+        if (line.front() == '[' && line.back() == ']')
+        {
+            inSection = true;
+            section = getRenderSystemByName(line.substr(1, line.size() - 2));
+            continue;
+        }
+        const std::string::size_type sep = line.find_first_of("\t:=");
+        if (sep == std::string::npos)
+            continue;
+        const std::string::size_type at = line.find_first_not_of("\t:=", sep);
+        const std::string key = line.substr(0, sep);
+        const std::string value = at == std::string::npos ? std::string() : line.substr(at);
+        if (!inSection)
+        {
+            if (key == "Render System")
+                renderSystemName = value;
+            continue;
+        }
+        if (!section)
+            continue;
+        try
+        {
+            section->setConfigOption(key, value);
+        }
+        catch (const Ogre::Exception& e)
+        {
+            // A stale or hand-edited entry must not stop the game from starting.
+            Ogre::LogManager::getSingleton().logWarning("Ogre.cfg: ignoring option '" + key + "': " +
+                                                        e.getDescription());
+        }
+    }
+    Ogre::RenderSystem* rs = getRenderSystemByName(renderSystemName);
+    if (!rs)
+        return false;
+    setRenderSystem(rs);
+    return true;
+}
+
+bool Root::restoreConfig()
+{
+    if (m_configPath.empty())
+        return true;
+    struct stat st;
+    std::ifstream in(m_configPath, std::ios::binary);
+    if (::stat(m_configPath.c_str(), &st) != 0 || !in)
+    {
+        Ogre::LogManager::getSingleton().logMessage("'" + m_configPath + "' file not found!");
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return applyConfigText(text.str());
+}
+} // namespace VX

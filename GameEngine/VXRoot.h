@@ -1,0 +1,33 @@
+#pragma once
+// The engine root with the game's own handling of the engine configuration
+// file ("Ogre.cfg" in the per-user folder).
+#include <OgreRoot.h>
+
+#include <string>
+
+namespace VX
+{
+class Root : public Ogre::Root
+{
+public:
+    Root(const std::string& pluginFileName, const std::string& configFileName, const std::string& logFileName);
+
+    // Writes the configuration; nothing when no path is set. Throws
+    // "Cannot create settings file." when it cannot be written.
+    void saveConfig();
+    // True when no path is set; false when the file is missing or names no
+    // available render system; otherwise applies every section's options to
+    // the render system of that name and makes "Render System" current.
+    bool restoreConfig();
+
+    // The text saveConfig writes.
+    std::string configText();
+    // Applies configuration text; the result as restoreConfig.
+    bool applyConfigText(const std::string& text);
+
+    const std::string& getConfigPath() const { return m_configPath; }
+
+private:
+    std::string m_configPath;
+};
+} // namespace VX

@@ -1,0 +1,109 @@
+# Shared steps of the smoke tests (sourced; runs inside xvfb-run).
+# Each test gets its own per-user folder and screenshot names.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+: "${VORLANX_PREFIX:?}" "${VX_SCREENSHOT_DIR:?}" "${VX_SOURCE_DIR:?}"
+GAME="$VORLANX_PREFIX/bin/vorlanx"
+[ -x "$GAME" ] || fail "no installed game at $GAME"
+mkdir -p "$VX_SCREENSHOT_DIR"
+
+# A window's id by exact title, waiting up to $2 seconds (0 when none).
+wait_window() {
+  local name=$1 timeout=${2:-60} id=""
+  for _ in $(seq 1 $((timeout * 5))); do
+    id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.2
+  done
+  echo 0
+}
+
+# Waits for the game to end, up to $1 seconds; its exit status in GAME_STATUS.
+wait_game() {
+  local timeout=${1:-60}
+  for _ in $(seq 1 $((timeout * 5))); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.2
+  done
+  if kill -0 "$GAME_PID" 2>/dev/null; then
+    kill -KILL "$GAME_PID"
+    fail "the game did not end within ${timeout}s"
+  fi
+  set +e
+  wait "$GAME_PID"
+  GAME_STATUS=$?
+  set -e
+}
+
+start_game() {
+  export XDG_DATA_HOME="$1"
+  rm -rf "$XDG_DATA_HOME"
+  mkdir -p "$XDG_DATA_HOME"
+  export ALSOFT_DRIVERS=null
+  "$GAME" >"$XDG_DATA_HOME/stdout.txt" 2>&1 &
+  GAME_PID=$!
+}
+
+wm_delete() {
+  local helper="$SMOKE_TMP/wm_delete"
+  [ -x "$helper" ] || cc -o "$helper" "$VX_SOURCE_DIR/tests/smoke/wm_delete.c" -lX11 || fail "cannot build wm_delete"
+  "$helper" "$1"
+}
+
+screenshot() {
+  import -window root "$VX_SCREENSHOT_DIR/$1.png" || fail "screenshot $1 failed"
+}
+
+SMOKE_TMP=$(mktemp -d)
+smoke_cleanup() {
+  local status=$?
+  if [ -n "${GAME_PID:-}" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill -KILL "$GAME_PID"; fi
+  rm -rf "$SMOKE_TMP"
+  exit "$status"
+}
+trap smoke_cleanup EXIT
+
+# Starts the game and accepts the start-up dialog with Enter, as a player
+# would; leaves the game window's id in GAME_WINDOW.
+start_and_accept() {
+  start_game "$1"
+  local dialog
+  dialog=$(wait_window Vorlanx 60)
+  [ "$dialog" != 0 ] || fail "the start-up dialog did not appear"
+  DIALOG_WINDOW=$dialog
+  sleep 0.5
+  screenshot "${2}_dialog"
+  # Without a window manager keys go where the pointer is.
+  xdotool mousemove --window "$dialog" 20 20
+  xdotool key Return
+  GAME_WINDOW=0
+  for _ in $(seq 1 300); do
+    local id
+    id=$(xdotool search --onlyvisible --name '^Vorlanx$' 2>/dev/null | grep -v "^${dialog}\$" | head -1 || true)
+    if [ -n "$id" ]; then GAME_WINDOW=$id; break; fi
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.2
+  done
+  [ "$GAME_WINDOW" != 0 ] || { cat "$XDG_DATA_HOME/stdout.txt" | tail -20; fail "the game window did not open"; }
+}
+
+# Waits until the log holds a line (up to $2 seconds).
+wait_log() {
+  for _ in $(seq 1 $((${2:-30} * 5))); do
+    grep -q -- "$1" "$XDG_DATA_HOME/Vorlanx/Ogre.log" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  fail "the log never showed '$1'"
+}
+
+# Counts the pixels of a colour class in a region of a screenshot:
+# count_pixels FILE WxH+X+Y yellow|black
+count_pixels() {
+  convert "$1" -crop "$2" -depth 8 txt:- | awk -v want="$3" -F'[(),]' '
+    /^[0-9]/ { r=$3; g=$4; b=$5;
+      if (want == "yellow" && r > 200 && g > 150 && b < 90) n++;
+      if (want == "black" && r < 16 && g < 16 && b < 16) n++ }
+    END { print n + 0 }'
+}
