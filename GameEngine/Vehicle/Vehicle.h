@@ -150,7 +150,3 @@ private:
     DamageLooks m_looks;
     std::string m_meshName;
 };
-
-// "reload_car_physics", "show_car_debug".
-class DevConsole;
-void RegisterVehicleConsoleCommands(DevConsole& console);

@@ -42,6 +42,7 @@ struct VehicleWorld
     std::function<void(CVehicle& car, float dt)> updateEngineSound;
     std::function<void(CVehicle& car)> engineSoundLooped;
     std::function<void(CVehicle& car)> destroyEngineSound;
+    std::function<void()> stopWeaponLoopSound;
 
     // Interactions: ramming and passenger pick-up each fixed step, and the
     // messages other than damage.
