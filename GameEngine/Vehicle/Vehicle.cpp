@@ -386,13 +386,14 @@ void CVehicle::Wreck()
     SetBodyMaterial(CarDamageStage::Dest0);
     if (!w.cellSpace)
         return;
-    const Vector2D me = GetPosition2D();
+    // The cell space works in cell coordinates (the world shifted by half).
+    const Vector2D me = GetCellPosition();
     CNeighbourList near = w.cellSpace->FindNeighbours(1, me.x, me.y, 100);
     for (CWorldEntity* e : near)
     {
         if (!e || e == this)
             continue;
-        const Vector2D p = e->GetPosition2D();
+        const Vector2D p = e->GetCellPosition();
         const double d = std::sqrt((p.x - me.x) * (p.x - me.x) + (p.y - me.y) * (p.y - me.y));
         if (d >= 100)
             continue;
