@@ -1,12 +1,18 @@
 #include "GameEngine/Application/SubsystemHooks.h"
 
+#include "GameEngine/Application/Vorlanx.h"
 #include "GameEngine/Audio/AudioWiring.h"
 #include "GameEngine/Audio/GameSounds.h"
 #include "GameEngine/ControlsState.h"
+#include "GameEngine/Effects/Skidmark.h"
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Entities/MessageDispatcher.h"
 #include "GameEngine/Physics/PhysicsSceneSetup.h"
+#include "GameEngine/Save/PlayerInfo.h"
 #include "GameEngine/VXJoyPad.h"
+#include "GameEngine/Vehicle/Vehicle.h"
+#include "GameEngine/Vehicle/VehicleCamera.h"
+#include "GameEngine/Vehicle/VehicleHooks.h"
 #include "Platform/System/UserDataFolder.h"
 
 #include <OgreCamera.h>
@@ -17,14 +23,6 @@ namespace VX
 {
 namespace Hooks
 {
-namespace
-{
-// Stands in for the vehicle camera object until the player-car subsystem
-// provides GetVehicleCamera: one engine camera at a time, made by the mode
-// being activated.
-Ogre::Camera* gEngineCamera = nullptr;
-} // namespace
-
 void InstallResourceLoadingListener() {}
 void RemoveResourceLoadingListener() {}
 void RegisterArchiveFactories() {}
@@ -50,30 +48,19 @@ void ResumeEngineSound() { ::ResumeEngineSound(); }
 
 Ogre::Camera* CreateVehicleCamera(Ogre::SceneManager* sceneManager)
 {
-    if (gEngineCamera)
-    {
-        if (gEngineCamera->getParentSceneNode())
-            gEngineCamera->getParentSceneNode()->detachObject(gEngineCamera);
-        gEngineCamera->getSceneManager()->destroyCamera(gEngineCamera);
-    }
-    gEngineCamera = sceneManager->createCamera("VehicleCamera");
-    gEngineCamera->setNearClipDistance(10.0f);
-    gEngineCamera->setFarClipDistance(3000.0f);
-    gEngineCamera->setAutoAspectRatio(true);
-    Ogre::SceneNode* node = sceneManager->getRootSceneNode()->createChildSceneNode();
-    node->setPosition(sceneManager->getSuggestedViewpoint().position);
-    node->attachObject(gEngineCamera);
-    return gEngineCamera;
+    InstallVehicleCameraSources(gApplication ? &gApplication->getSettings() : nullptr);
+    GetVehicleCamera().CreateCamera(sceneManager);
+    return GetVehicleCamera().GetCamera();
 }
 
-Ogre::Camera* GetVehicleEngineCamera() { return gEngineCamera; }
-void ClearVehicleEngineCamera() { gEngineCamera = nullptr; }
-void UpdateVehicleCamera(float, const OIS::MouseState&) {}
+Ogre::Camera* GetVehicleEngineCamera() { return GetVehicleCamera().GetCamera(); }
+void ClearVehicleEngineCamera() { GetVehicleCamera().ForgetCamera(); }
+void UpdateVehicleCamera(float dt, const OIS::MouseState& mouse) { GetVehicleCamera().Update(dt, mouse); }
 
 Ogre::SceneManagerFactory* CreateSceneManagerFactory() { return nullptr; }
 void DestroySceneManagerFactory(Ogre::SceneManagerFactory*) {}
-Ogre::MovableObjectFactory* CreateSkidmarkFactory() { return nullptr; }
-void DestroySkidmarkFactory(Ogre::MovableObjectFactory*) {}
+Ogre::MovableObjectFactory* CreateSkidmarkFactory() { return new SkidmarkFactory(); }
+void DestroySkidmarkFactory(Ogre::MovableObjectFactory* factory) { delete factory; }
 void CreatePhysicsAndGameWorld(Ogre::SceneManager*)
 {
     VX::CreateMainPhysicsScene(nullptr, nullptr);
@@ -86,18 +73,26 @@ void DestroyPhysicsWorld()
 void LoadCityScene(Ogre::SceneManager*, TalvorOgreConfig&) {}
 void RegisterShadowCommands(DevConsole&) {}
 int LoadMission() { return PlayerMissionNumber(); }
-bool HasPlayerCar() { return false; }
+bool HasPlayerCar() { return GetPlayerInfo().car != nullptr; }
 
 void SimulatePhysicsStep(float) {}
-void PlayerCarFixedStep(float) {}
-void PlayerCarUpdate(float) {}
+void PlayerCarFixedStep(float step)
+{
+    if (CVehicle* car = GetPlayerInfo().car)
+        car->UpdateFixedStep(step);
+}
+void PlayerCarUpdate(float dt)
+{
+    if (CVehicle* car = GetPlayerInfo().car)
+        car->Update(dt);
+}
 void UpdateCellSpace(float) {}
 void CleanUpEntities()
 {
     CEntityManager::Instance()->CleanUp();
 }
 void UpdateTriggers(float) {}
-void ApplyPlayerControls() {}
+void ApplyPlayerControls() { GetPlayerInfo().ApplyControls(); }
 void DeliverDueTelegrams()
 {
     GetMessageDispatcher().DeliverDueTelegrams();
@@ -163,6 +158,7 @@ void SaveSaveFile() {}
 void RegisterSubsystemConsoleCommands(DevConsole& console)
 {
     VX::Audio::RegisterAudioConsoleCommands(console);
+    RegisterVehicleConsoleCommands(console);
 }
 } // namespace Hooks
 } // namespace VX

@@ -107,10 +107,7 @@ CarEffectsAttacher::~CarEffectsAttacher()
         if (Skidmark* skid = value->GetSkidmark())
         {
             if (Ogre::SceneNode* node = skid->getParentSceneNode())
-            {
                 node->detachAllObjects();
-                m_sceneManager->destroySceneNode(node);
-            }
             m_sceneManager->destroyMovableObject(skid);
         }
         if (controllers)
@@ -119,6 +116,17 @@ CarEffectsAttacher::~CarEffectsAttacher()
     for (Ogre::Controller<Ogre::Real>* c : m_wheelControllers)
         if (controllers)
             controllers->destroyController(c);
+    // The strips' own nodes, and the wheel nodes and lights on the car: a
+    // rebuilt car model makes new ones, so the old ones must not stay.
+    for (const std::string& name : m_skidNodes)
+        if (m_sceneManager->hasSceneNode(name))
+            m_sceneManager->destroySceneNode(name);
+    for (const std::string& name : m_wheelNodes)
+        if (m_sceneManager->hasSceneNode(name))
+            m_sceneManager->destroySceneNode(name);
+    for (const std::string& name : m_lightNames)
+        if (m_sceneManager->hasLight(name))
+            m_sceneManager->destroyLight(name);
 }
 
 void CarEffectsAttacher::OnTireCreated(std::shared_ptr<Tire> tire)
@@ -136,12 +144,14 @@ void CarEffectsAttacher::AttachToTire(const std::shared_ptr<ITire>& tire, const 
     auto* skid = static_cast<Skidmark*>(m_sceneManager->createMovableObject(
         "CarEffectsAttacher_car_skidmark_" + std::to_string(counter), Skidmark::FACTORY_TYPE, &params));
     // The marks stay in world space, on a node of their own.
-    Ogre::SceneNode* skidNode = m_sceneManager->getRootSceneNode()->createChildSceneNode();
+    Ogre::SceneNode* skidNode = m_sceneManager->getRootSceneNode()->createChildSceneNode(skid->getName() + "_node");
     skidNode->attachObject(skid);
+    m_skidNodes.push_back(skidNode->getName());
 
     Ogre::Vector3 p = tire->GetPosition();
     p.y = kSkidHeight;
-    Ogre::SceneNode* wheelNode = m_carNode->createChildSceneNode(p);
+    Ogre::SceneNode* wheelNode = m_carNode->createChildSceneNode(skid->getName() + "_wheel", p);
+    m_wheelNodes.push_back(wheelNode->getName());
     skid->addNode(wheelNode);
     skid->setMaterialName("Decals/skidmarks01");
 
@@ -176,6 +186,7 @@ void CarEffectsAttacher::CreateLights()
         light->setShadowFarDistance(p.range);
         light->setAttenuation(p.range, p.constant, p.linear, p.quadratic);
         light->setCustomShadowCameraSetup(Ogre::ShadowCameraSetupPtr(new Ogre::DefaultShadowCameraSetup()));
+        m_lightNames.push_back(light->getName());
         ++counter;
     }
 }

@@ -109,4 +109,9 @@ private:
     std::list<CarLightParams> m_lights;
     std::list<Ogre::Controller<Ogre::Real>*> m_skidControllers;
     std::list<Ogre::Controller<Ogre::Real>*> m_wheelControllers;
+    // What this attacher made, by name: some of it may already have gone
+    // with the car's node when the attacher is released.
+    std::list<std::string> m_skidNodes;
+    std::list<std::string> m_wheelNodes;
+    std::list<std::string> m_lightNames;
 };

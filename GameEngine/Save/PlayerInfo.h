@@ -97,6 +97,8 @@ public:
     // Reads this frame's controls and drives the car (once per frame, after
     // the triggers).
     void ApplyControls();
+    // The same for a given frame's input.
+    void ApplyControlInput(const struct PlayerControlInput& input);
 
     int UpgradeWeapon(int kind);
     void ResetArsenal();

@@ -142,6 +142,15 @@ void CVehicleCamera::DestroyCamera()
     m_sceneManager = nullptr;
 }
 
+void CVehicleCamera::ForgetCamera()
+{
+    if (m_sceneManager && m_node && m_sceneManager->hasSceneNode(m_node->getName()))
+        m_sceneManager->destroySceneNode(m_node);
+    m_camera = nullptr;
+    m_node = nullptr;
+    m_sceneManager = nullptr;
+}
+
 void CVehicleCamera::CreateCamera(Ogre::SceneManager* sceneManager)
 {
     // A scene manager that is gone (the game mode was reloaded) took the old
@@ -223,10 +232,13 @@ void CVehicleCamera::Place(const Ogre::Vector3& carPos, const Ogre::Vector2& eye
 {
     m_eye = Ogre::Vector3(eyeXZ.x, carPos.y + kAbove + m_heightZoom, eyeXZ.y);
     m_target = target;
-    if (m_node)
+    // The audio system may hang the camera under its own listener node:
+    // move whichever node carries it.
+    Ogre::SceneNode* node = m_camera ? m_camera->getParentSceneNode() : m_node;
+    if (node)
     {
-        m_node->setPosition(m_eye);
-        m_node->lookAt(m_target, Ogre::Node::TS_WORLD);
+        node->_setDerivedPosition(m_eye);
+        node->lookAt(m_target, Ogre::Node::TS_WORLD);
     }
 }
 

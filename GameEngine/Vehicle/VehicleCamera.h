@@ -71,6 +71,8 @@ public:
 
     void CreateCamera(Ogre::SceneManager* sceneManager);
     void DestroyCamera();
+    // The mode destroyed the engine camera itself: drop our node and forget it.
+    void ForgetCamera();
     Ogre::Camera* GetCamera() const { return m_camera; }
     Ogre::SceneNode* GetCameraNode() const { return m_node; }
 

@@ -311,9 +311,11 @@ TEST(CarEffectsAttacher, NamesRunInOneSequenceOverSkidmarksAndLights)
         EXPECT_TRUE(wheel->GetBone()->getOrientation().equals(
             Ogre::Quaternion(Ogre::Radian(10 - Ogre::Math::TWO_PI), Ogre::Vector3::NEGATIVE_UNIT_Z), Ogre::Degree(0.1f)));
 
-        sm->destroyLight(l);
-        sm->destroyLight("CarEffectsAttacher_car_light_" + std::to_string(first + 5));
     }
+    // Released attachers take their lights and wheel nodes with them, so a
+    // rebuilt car model does not double them.
+    EXPECT_FALSE(sm->hasLight("CarEffectsAttacher_car_light_" + std::to_string(first + 4)));
+    EXPECT_EQ(carNode->numChildren(), 0u);
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(sm->hasMovableObject("CarEffectsAttacher_car_skidmark_" + std::to_string(first + i),
                                           Skidmark::FACTORY_TYPE));

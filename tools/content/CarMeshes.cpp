@@ -9,8 +9,8 @@
 //
 // The car's scene node follows its physics body. Where the road is in the
 // body's frame follows from the same block (strut mounts, spring rates and
-// the car's weight); the mesh is moved so its wheels stand on it at rest. The chassis hull "<car>_c1.nxs" is written
-// from the body's points, in the same frame.
+// the car's weight); the mesh is moved so its wheels stand on it at rest.
+// The chassis hulls "<car>_c1.nxs" are made beside these, in CarHulls.cpp.
 #include "ContentTool.h"
 
 #include <Ogre.h>
@@ -361,24 +361,6 @@ FileLayout ReadLayout(const CarSpec& c, const std::string& mediaDir)
     return layout;
 }
 
-void WriteHull(const std::string& path, const std::vector<Vector3>& points)
-{
-    // Cooked convex mesh: "VXNX", version 1, type 1, the point cloud and no
-    // triangles (the loader takes the hull of the points).
-    std::ofstream out(path, std::ios::binary);
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    out.write("VXNX", 4);
-    u16(1);
-    u16(1);
-    u32(static_cast<std::uint32_t>(points.size()));
-    u32(0);
-    for (const Vector3& p : points)
-        out.write(reinterpret_cast<const char*>(p.ptr()), 12);
-    if (!out)
-        throw std::runtime_error("cannot write " + path);
-}
-
 Ogre::SubMesh* BuildSubMesh(Ogre::Mesh* mesh, const Part& part, const std::string& material,
                             Ogre::AxisAlignedBox& bounds)
 {
@@ -456,12 +438,8 @@ void BuildCar(const CarSpec& c, ContentContext& ctx)
 
     Part body, tyres;
     c.paint(body, c);
-    std::vector<Vector3> hull;
     for (Vertex& v : body.vertices)
-    {
         v.pos.y += lift;
-        hull.push_back(v.pos);
-    }
     for (size_t i = 0; i < wheels.size(); ++i)
         tyres.Wheel(wheels[i].centre, wheels[i].radius, wheels[i].width, static_cast<int>(i + 1));
 
@@ -485,7 +463,6 @@ void BuildCar(const CarSpec& c, ContentContext& ctx)
     }
     mesh->_compileBoneAssignments();
 
-    WriteHull(ctx.Path("Meshes/Cars/" + c.base + "_c1.nxs"), hull);
     SkeletonSerializer().exportSkeleton(skel.get(), ctx.Path(skelName));
     MeshSerializer().exportMesh(mesh.get(), ctx.Path(meshName));
     MeshManager::getSingleton().remove(mesh);
