@@ -106,7 +106,7 @@ Ogre::SceneManager* RenderEnv::NewSceneManager(const std::string& name)
     Ogre::SceneManager* sm = root->createSceneManager(VX::SceneManagerTypeName(), name);
     camera = sm->createCamera(name + "/Camera");
     camera->setNearClipDistance(1);
-    camera->setFarClipDistance(9000);
+    camera->setFarClipDistance(40000);
     camera->setAspectRatio(1024.0f / 768.0f);
     sm->getRootSceneNode()->createChildSceneNode(name + "/CameraNode")->attachObject(camera);
     window->addViewport(camera);
