@@ -85,8 +85,6 @@ RenderEnv::RenderEnv()
     rgm.addResourceLocation(VX_MEDIA_DIR, "FileSystem", "General", true);
     rgm.addResourceLocation(VX_CONTENT_DIR, "FileSystem", "General", true);
     rgm.addResourceLocation(VX_SOURCE_DIR "/tests/scene_render/data", "FileSystem", "General", true);
-    // The engine's own shadow volume programs (stencil shadows of scene files).
-    rgm.addResourceLocation("/usr/share/OGRE/Media/ShadowVolume", "FileSystem", "General");
     rgm.initialiseAllResourceGroups();
 }
 
