@@ -6,6 +6,11 @@
 #include "GameEngine/Vehicle/Vehicle.h"
 #include "GameEngine/Vehicle/VehicleCamera.h"
 #include "GameEngine/Vehicle/VehicleHooks.h"
+#include "GameEngine/ControlsState.h"
+#include "GameEngine/Entities/EntityManager.h"
+#include "GameEngine/Entities/MessageDispatcher.h"
+#include "GameEngine/VXJoyPad.h"
+#include "Platform/System/UserDataFolder.h"
 
 #include <OgreCamera.h>
 #include <OgreSceneManager.h>
@@ -70,10 +75,16 @@ void PlayerCarUpdate(float dt)
         car->Update(dt);
 }
 void UpdateCellSpace(float) {}
-void CleanUpEntities() {}
+void CleanUpEntities()
+{
+    CEntityManager::Instance()->CleanUp();
+}
 void UpdateTriggers(float) {}
 void ApplyPlayerControls() { GetPlayerInfo().ApplyControls(); }
-void DeliverDueTelegrams() {}
+void DeliverDueTelegrams()
+{
+    GetMessageDispatcher().DeliverDueTelegrams();
+}
 std::string BuildGameDebugText() { return std::string(); }
 void UpdateHud(float) {}
 void UpdateComboSystem() {}
@@ -95,12 +106,37 @@ void MenuMouseMoved(const OIS::MouseEvent&) {}
 void MenuMousePressed(const OIS::MouseEvent&, OIS::MouseButtonID) {}
 void MenuMouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID) {}
 
-void CreateControlsState() {}
-void DestroyControlsState() {}
-void UpdateControlsKeyboard(OIS::Keyboard*, OIS::Mouse*) {}
-void SetJoyStick(OIS::JoyStick*) {}
-void ReleaseJoyStick() {}
-bool IsPausePressed() { return false; }
+void CreateControlsState()
+{
+    new ControlsState(); // sets gControlsState
+}
+
+void DestroyControlsState()
+{
+    delete gControlsState; // clears gControlsState
+}
+
+void UpdateControlsKeyboard(OIS::Keyboard* keyboard, OIS::Mouse* mouse)
+{
+    if (gControlsState)
+        gControlsState->UpdateKeyboard(keyboard, mouse);
+}
+
+void SetJoyStick(OIS::JoyStick* joystick)
+{
+    VX::JoyPad::SetConfigFolder(GetUserDataFolder());
+    GetJoyPad().SetJoyStick(joystick);
+}
+
+void ReleaseJoyStick()
+{
+    GetJoyPad().Shutdown();
+}
+
+bool IsPausePressed()
+{
+    return GetJoyPad().IsPausePressed();
+}
 
 int PlayerMissionNumber() { return 1; }
 bool SaveFileExists() { return false; }

@@ -14,14 +14,6 @@ namespace
 // Keyed, so the scene loader's own user data on the same objects stays.
 const char* const kBindingKey = "VX::Entity";
 
-// Until the physics layer's implementation is linked in, bodies are reached
-// through these two operations (installed by SetPhysicsBodyOperations).
-CWorldEntity::BodyOperations& BodyOps()
-{
-    static CWorldEntity::BodyOperations ops;
-    return ops;
-}
-
 CWorldEntity::PhysicsBodyFactory& BodyFactory()
 {
     static CWorldEntity::PhysicsBodyFactory factory;
@@ -37,11 +29,6 @@ void Bind(Ogre::UserObjectBindings& bindings, IBaseEntity* entity)
 void CWorldEntity::SetPhysicsBodyFactory(PhysicsBodyFactory factory)
 {
     BodyFactory() = std::move(factory);
-}
-
-void CWorldEntity::SetPhysicsBodyOperations(BodyOperations ops)
-{
-    BodyOps() = std::move(ops);
 }
 
 CWorldEntity::CWorldEntity() = default;
@@ -113,9 +100,7 @@ void CWorldEntity::DestroyPhysicsBody()
         return;
     VX::Physics::RigidBody* body = m_body;
     m_body = nullptr;
-    body->SetOwner(nullptr);
-    if (BodyOps().destroy)
-        BodyOps().destroy(body);
+    VX::Physics::DestroyRigidBody(body, body->GetScene());
 }
 
 void CWorldEntity::SetPhysicsBody(VX::Physics::RigidBody* body)
@@ -152,8 +137,8 @@ void CWorldEntity::SetMeshEntity(Ogre::Entity* entity)
 
 void GetBodyPose(const VX::Physics::RigidBody* body, Ogre::Quaternion& orientation, Ogre::Vector3& position)
 {
-    if (BodyOps().pose)
-        BodyOps().pose(body, orientation, position);
+    orientation = body->GetGlobalOrientation();
+    position = body->GetGlobalPosition();
 }
 
 IBaseEntity* EntityFromBindings(const Ogre::UserObjectBindings& bindings)

@@ -35,16 +35,6 @@ public:
     using PhysicsBodyFactory = std::function<VX::Physics::RigidBody*(CWorldEntity& entity)>;
     static void SetPhysicsBodyFactory(PhysicsBodyFactory factory);
 
-    // Destroying a body and reading its pose, installed with the factory.
-    struct BodyOperations
-    {
-        std::function<void(VX::Physics::RigidBody* body)> destroy;
-        std::function<void(const VX::Physics::RigidBody* body, Ogre::Quaternion& orientation,
-                           Ogre::Vector3& position)>
-            pose;
-    };
-    static void SetPhysicsBodyOperations(BodyOperations ops);
-
     // Cell-space coordinates: world x and z shifted by half the world.
     static constexpr double kHalfWorld = 16000.0;
 

@@ -57,4 +57,53 @@ screenshot() {
 }
 
 SMOKE_TMP=$(mktemp -d)
-trap 'rm -rf "$SMOKE_TMP"; [ -n "${GAME_PID:-}" ] && kill -KILL "$GAME_PID" 2>/dev/null; true' EXIT
+smoke_cleanup() {
+  local status=$?
+  if [ -n "${GAME_PID:-}" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill -KILL "$GAME_PID"; fi
+  rm -rf "$SMOKE_TMP"
+  exit "$status"
+}
+trap smoke_cleanup EXIT
+
+# Starts the game and accepts the start-up dialog with Enter, as a player
+# would; leaves the game window's id in GAME_WINDOW.
+start_and_accept() {
+  start_game "$1"
+  local dialog
+  dialog=$(wait_window Vorlanx 60)
+  [ "$dialog" != 0 ] || fail "the start-up dialog did not appear"
+  DIALOG_WINDOW=$dialog
+  sleep 0.5
+  screenshot "${2}_dialog"
+  # Without a window manager keys go where the pointer is.
+  xdotool mousemove --window "$dialog" 20 20
+  xdotool key Return
+  GAME_WINDOW=0
+  for _ in $(seq 1 300); do
+    local id
+    id=$(xdotool search --onlyvisible --name '^Vorlanx$' 2>/dev/null | grep -v "^${dialog}\$" | head -1 || true)
+    if [ -n "$id" ]; then GAME_WINDOW=$id; break; fi
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.2
+  done
+  [ "$GAME_WINDOW" != 0 ] || { cat "$XDG_DATA_HOME/stdout.txt" | tail -20; fail "the game window did not open"; }
+}
+
+# Waits until the log holds a line (up to $2 seconds).
+wait_log() {
+  for _ in $(seq 1 $((${2:-30} * 5))); do
+    grep -q -- "$1" "$XDG_DATA_HOME/Vorlanx/Ogre.log" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  fail "the log never showed '$1'"
+}
+
+# Counts the pixels of a colour class in a region of a screenshot:
+# count_pixels FILE WxH+X+Y yellow|black
+count_pixels() {
+  convert "$1" -crop "$2" -depth 8 txt:- | awk -v want="$3" -F'[(),]' '
+    /^[0-9]/ { r=$3; g=$4; b=$5;
+      if (want == "yellow" && r > 200 && g > 150 && b < 90) n++;
+      if (want == "black" && r < 16 && g < 16 && b < 16) n++ }
+    END { print n + 0 }'
+}
