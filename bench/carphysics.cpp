@@ -70,14 +70,15 @@ void BM_TaxiFixedStepOnPhysicsLayer(benchmark::State& state)
     d.actorGroup = VX::CG_Ground;
     scene->CreateSceneGeometry(plane, Ogre::Matrix4::IDENTITY, d);
 
-    const std::string hull = GetCarCollisionMeshName("taxi.xml");
+    const std::string resource = GetCarCollisionMeshName("taxi.xml");
+    const std::string hull = resource.substr(resource.find(':') + 1);
     std::ifstream in(std::string(VX_CONTENT_DIR) + "/" + hull, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
     TiXmlDocument doc = LoadCar("taxi");
     CarPhysicsBuilder b(scene, nullptr, nullptr);
     ReadCarPhysicsBlock(b, doc, "taxi.xml");
-    b.hullMesh = VX::Physics::MeshManager::Get().Add("ogre:" + hull,
+    b.hullMesh = VX::Physics::MeshManager::Get().Add(resource,
                                                      VX::Physics::DecodeCookedMesh(bytes.data(), bytes.size(), hull));
     b.position = Ogre::Vector3(0, 1, 0);
     auto car = std::dynamic_pointer_cast<CarPhysics>(b.Build());

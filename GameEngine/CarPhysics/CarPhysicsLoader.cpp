@@ -13,7 +13,7 @@ std::shared_ptr<ICarPhysics> LoadCarPhysics(CarPhysicsBuilder& builder, const st
     OgreMax::OgreMaxUtilities::LoadXmlDocument(carFilePath, document);
     const std::string fileName = GetCarFileName(carFilePath);
     ReadCarPhysicsBlock(builder, document, fileName);
-    builder.hullMesh = VX::Physics::MeshManager::Get().Load("ogre:" + GetCarCollisionMeshName(fileName));
+    builder.hullMesh = VX::Physics::MeshManager::Get().Load(GetCarCollisionMeshName(fileName));
     return builder.Build();
 }
 

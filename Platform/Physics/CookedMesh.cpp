@@ -184,7 +184,22 @@ MeshData MakeConvexHull(const std::vector<Ogre::Vector3>& points, float scale)
             b = c;
         }
     }
-    if (data.vertices.size() < 4 || data.indices.size() < 12)
+    double volume = 0.0;
+    for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3)
+    {
+        const Ogre::Vector3& a = data.vertices[data.indices[i]];
+        const Ogre::Vector3& b = data.vertices[data.indices[i + 1]];
+        const Ogre::Vector3& c = data.vertices[data.indices[i + 2]];
+        volume += double(a.dotProduct(b.crossProduct(c))) / 6.0;
+    }
+    Ogre::Vector3 lo = data.vertices.empty() ? Ogre::Vector3::ZERO : data.vertices[0], hi = lo;
+    for (const Ogre::Vector3& v : data.vertices)
+    {
+        lo.makeFloor(v);
+        hi.makeCeil(v);
+    }
+    double extent = double((hi - lo).length());
+    if (data.vertices.size() < 4 || data.indices.size() < 12 || std::fabs(volume) <= 1e-6 * extent * extent * extent)
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, "The points are flat: no convex hull",
                     "VX::Physics::MakeConvexHull");
     return data;

@@ -20,10 +20,11 @@ namespace {
 
 VX::Physics::Mesh* LoadHull(const std::string& car)
 {
-    const std::string name = GetCarCollisionMeshName(car + ".xml");
-    std::ifstream in(std::string(VX_CONTENT_DIR) + "/" + name, std::ios::binary);
+    const std::string resource = GetCarCollisionMeshName(car + ".xml");
+    const std::string file = resource.substr(resource.find(':') + 1);
+    std::ifstream in(std::string(VX_CONTENT_DIR) + "/" + file, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return VX::Physics::MeshManager::Get().Add("ogre:" + name, VX::Physics::DecodeCookedMesh(bytes.data(), bytes.size(), name));
+    return VX::Physics::MeshManager::Get().Add(resource, VX::Physics::DecodeCookedMesh(bytes.data(), bytes.size(), file));
 }
 
 class BulletCar : public ::testing::Test
@@ -164,3 +165,31 @@ TEST_F(BulletCar, GroundRayMissReportsAtLeastItsLength)
     EXPECT_NEAR(bridge->Raycast(Ogre::Vector3(0, 5, 0), -Ogre::Vector3::UNIT_Y, 12.0f), 5.0f, 0.01f);
     EXPECT_EQ(bridge->Raycast(Ogre::Vector3(0, 5, 0), -Ogre::Vector3::UNIT_Y, 0.0f), 1.0f);
 }
+
+class BulletCarKind : public BulletCar, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(BulletCarKind, HoldsAFullLockTurnAtTopSpeed)
+{
+    Build(GetParam(), Ogre::Vector3(0, 1, 0));
+    Step(1.0f, 0.0f, 30 * 60);
+    const float top = ForwardSpeed();
+    EXPECT_GT(top, 400.0f);
+    float maxSlip = 0.0f;
+    for (int i = 0; i < 30 * 4; ++i)
+    {
+        Step(1.0f, 1.0f);
+        const Ogre::Vector3 v = bridge->GetLinearVelocity();
+        const Ogre::Quaternion q = bridge->GetOrientation();
+        maxSlip = std::max(maxSlip, std::fabs(std::atan2(v.dotProduct(q.zAxis()), v.dotProduct(q.xAxis()))));
+    }
+    EXPECT_LT(maxSlip, 0.3f) << GetParam();
+    EXPECT_LT(bridge->GetAngularVelocity().y, -0.1f) << GetParam();
+    // Upright: well inside the joint's 20 degrees.
+    EXPECT_GT(bridge->GetOrientation().yAxis().y, std::cos(Ogre::Degree(10).valueRadians())) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, BulletCarKind,
+                         ::testing::Values("taxi", "sports", "limo", "bus_old", "ambulance", "police", "supercar"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

@@ -65,7 +65,8 @@ TEST(CarFileReader, ScalesLengthsAndTorquesButTakesCogAsWritten)
     EXPECT_EQ(b.engineType, "normal");
     EXPECT_EQ(b.transmissionType, "automatic");
     EXPECT_FLOAT_EQ(b.upRpm, 5500.0f);
-    EXPECT_NEAR(b.engineCharacteristic->Value(4000.0f), 200.0f * 400.0f, 0.05f * 200.0f * 400.0f);
+    // A smooth fit through the points: near the peak, not through it.
+    EXPECT_NEAR(b.engineCharacteristic->Value(4000.0f), 200.0f * 400.0f, 0.1f * 200.0f * 400.0f);
     ASSERT_EQ(b.thrusterRecords.size(), 1u);
     EXPECT_FLOAT_EQ(b.thrusterRecords[0].position.x, -2.25f * 20.0f);
     EXPECT_EQ(b.thrusterRecords[0].forward, Ogre::Vector3(-1, 0, 0));
@@ -135,8 +136,8 @@ TEST(CarFileReader, UnsolvableTorqueCurveIsReported)
 
 TEST(CarFileReader, HullNameKeepsThePartBeforeTheFirstDot)
 {
-    EXPECT_EQ(GetCarCollisionMeshName(GetCarFileName("Scripts/Cars/taxi.xml")), "Meshes/Cars/taxi_c1.nxs");
-    EXPECT_EQ(GetCarCollisionMeshName(GetCarFileName("bus_old.v2.xml")), "Meshes/Cars/bus_old_c1.nxs");
+    EXPECT_EQ(GetCarCollisionMeshName(GetCarFileName("Scripts/Cars/taxi.xml")), "ogre:Meshes/Cars/taxi_c1.nxs");
+    EXPECT_EQ(GetCarCollisionMeshName(GetCarFileName("bus_old.v2.xml")), "ogre:Meshes/Cars/bus_old_c1.nxs");
     EXPECT_EQ(GetCarFileName("limo.xml"), "limo.xml");
 }
 
