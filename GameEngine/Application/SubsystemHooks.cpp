@@ -9,6 +9,7 @@
 #include "GameEngine/ControlsState.h"
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Entities/MessageDispatcher.h"
+#include "GameEngine/Physics/PhysicsSceneSetup.h"
 #include "GameEngine/VXJoyPad.h"
 #include "Platform/System/UserDataFolder.h"
 
@@ -55,9 +56,15 @@ Ogre::SceneManagerFactory* CreateSceneManagerFactory() { return nullptr; }
 void DestroySceneManagerFactory(Ogre::SceneManagerFactory*) {}
 Ogre::MovableObjectFactory* CreateSkidmarkFactory() { return new SkidmarkFactory(); }
 void DestroySkidmarkFactory(Ogre::MovableObjectFactory* factory) { delete factory; }
-void CreatePhysicsAndGameWorld(Ogre::SceneManager*) {}
+void CreatePhysicsAndGameWorld(Ogre::SceneManager*)
+{
+    VX::CreateMainPhysicsScene(nullptr, nullptr);
+}
 void DestroyGameWorld() {}
-void DestroyPhysicsWorld() {}
+void DestroyPhysicsWorld()
+{
+    VX::DestroyPhysicsWorld();
+}
 void LoadCityScene(Ogre::SceneManager*, TalvorOgreConfig&) {}
 void RegisterShadowCommands(DevConsole&) {}
 int LoadMission() { return PlayerMissionNumber(); }
