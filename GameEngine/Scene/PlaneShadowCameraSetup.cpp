@@ -13,7 +13,8 @@ namespace
 {
 Ogre::Plane Horizontal(float height)
 {
-    return Ogre::Plane(Ogre::Vector3::UNIT_Y, -height);
+    // The engine's plane from a normal and a constant: the points at that height.
+    return Ogre::Plane(Ogre::Vector3::UNIT_Y, height);
 }
 } // namespace
 

@@ -34,8 +34,13 @@ bool ShaderConfiguratorCallback::handleEvent(Ogre::ScriptCompiler*, Ogre::Script
     std::string defines = DefinesFor(e->mName, settings ? settings("Shadow Type", "None") : "None");
     if (defines.empty())
         return false;
+    // OGRE 1.12 does not pass a high-level program's language with the
+    // event; the lighting programs carry it in their name.
+    std::string language = e->mSyntax;
+    if (language.empty())
+        language = e->mName.compare(e->mName.size() - 4, 4, "GLSL") == 0 ? "glsl" : "hlsl";
     Ogre::HighLevelGpuProgramPtr program = Ogre::HighLevelGpuProgramManager::getSingleton().createProgram(
-        e->mName, e->mResourceGroup, e->mSyntax, e->mProgramType);
+        e->mName, e->mResourceGroup, language, e->mProgramType);
     program->setSourceFile(e->mSource);
     program->setParameter("preprocessor_defines", defines);
     *static_cast<Ogre::GpuProgram**>(retval) = program.get();
