@@ -8,6 +8,8 @@
 #include "GameEngine/Vehicle/Vehicle.h"
 #include "GameEngine/Vehicle/VehicleCamera.h"
 #include "GameEngine/Vehicle/VehicleHooks.h"
+#include "GameEngine/Audio/AudioWiring.h"
+#include "GameEngine/Audio/GameSounds.h"
 #include "GameEngine/ControlsState.h"
 #include "GameEngine/Physics/PhysicsBodyLoader.h"
 #include "GameEngine/Scene/CityPhysics.h"
@@ -45,19 +47,22 @@ std::shared_ptr<Ogre::ScriptCompilerListener> CreateShaderConfigurator(TalvorOgr
         [store](const std::string& key, const std::string& def) { return store->GetSetting(key, def); });
 }
 
-void CreateAudioSystem(TalvorOgreConfig&) {}
-void InitAudioSystem() {}
-void CreateSoundsOnce() {}
-bool AudioSoundsCreated() { return false; }
-void DestroyAudioSystem() {}
-void AttachCameraAndListener(Ogre::SceneManager*, Ogre::Camera*, bool) {}
-void ClearSkidThisFrame() {}
-void UpdateSoundManager(float) {}
-void UpdateAudioSystem(float, bool) {}
-void StopSound(const std::string&) {}
-void StopAllSounds() {}
-void PauseEngineSound() {}
-void ResumeEngineSound() {}
+void CreateAudioSystem(TalvorOgreConfig& settings) { VX::Audio::CreateApplicationAudio(settings); }
+void InitAudioSystem() { VX::Audio::InitApplicationAudio(); }
+void CreateSoundsOnce() { VX::Audio::CreateApplicationSounds(); }
+bool AudioSoundsCreated() { return VX::Audio::ApplicationSoundsCreated(); }
+void DestroyAudioSystem() { VX::Audio::DestroyApplicationAudio(); }
+void AttachCameraAndListener(Ogre::SceneManager* sceneManager, Ogre::Camera* camera, bool withCarNode)
+{
+    VX::Audio::AttachApplicationCamera(sceneManager, camera, withCarNode);
+}
+void ClearSkidThisFrame() { VX::Audio::ClearSkidThisFrame(); }
+void UpdateSoundManager(float dt) { VX::Audio::UpdateSoundLayer(dt); }
+void UpdateAudioSystem(float dt, bool inGame) { VX::Audio::UpdateApplicationAudio(dt, inGame); }
+void StopSound(const std::string& name) { ::StopSound(name); }
+void StopAllSounds() { VX::Audio::StopAllSounds(); }
+void PauseEngineSound() { ::PauseEngineSound(); }
+void ResumeEngineSound() { ::ResumeEngineSound(); }
 
 Ogre::Camera* CreateVehicleCamera(Ogre::SceneManager* sceneManager)
 {
@@ -214,6 +219,10 @@ bool SaveFileExists() { return false; }
 void LoadSaveFile() {}
 void SaveSaveFile() {}
 
-void RegisterSubsystemConsoleCommands(DevConsole& console) { RegisterVehicleConsoleCommands(console); }
+void RegisterSubsystemConsoleCommands(DevConsole& console)
+{
+    VX::Audio::RegisterAudioConsoleCommands(console);
+    RegisterVehicleConsoleCommands(console);
+}
 } // namespace Hooks
 } // namespace VX
