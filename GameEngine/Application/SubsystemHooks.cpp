@@ -20,6 +20,7 @@
 #include "GameEngine/Physics/PhysicsSceneSetup.h"
 #include "GameEngine/Save/PlayerInfo.h"
 #include "GameEngine/VXJoyPad.h"
+#include "GameEngine/VXResourceLoadingListener.h"
 #include "GameEngine/Vehicle/Vehicle.h"
 #include "GameEngine/Vehicle/VehicleCamera.h"
 #include "GameEngine/Vehicle/VehicleHooks.h"
@@ -36,10 +37,10 @@ namespace VX
 {
 namespace Hooks
 {
-void InstallResourceLoadingListener() {}
-void RemoveResourceLoadingListener() {}
-void RegisterArchiveFactories() {}
-void UnregisterArchiveFactories() {}
+void InstallResourceLoadingListener() { VX::InstallResourceLoadingListener(); }
+void RemoveResourceLoadingListener() { VX::RemoveResourceLoadingListener(); }
+void RegisterArchiveFactories() { VX::RegisterArchiveFactories(); }
+void UnregisterArchiveFactories() { VX::UnregisterArchiveFactories(); }
 std::shared_ptr<Ogre::ScriptCompilerListener> CreateShaderConfigurator(TalvorOgreConfig& settings)
 {
     TalvorOgreConfig* store = &settings;
@@ -139,7 +140,7 @@ void RegisterShadowCommands(DevConsole& console)
 int LoadMission() { return PlayerMissionNumber(); }
 bool HasPlayerCar() { return GetPlayerInfo().car != nullptr; }
 
-void SimulatePhysicsStep(float) {}
+void SimulatePhysicsStep(float step) { VX::StepMainPhysicsScene(step); }
 void PlayerCarFixedStep(float step)
 {
     if (CVehicle* car = GetPlayerInfo().car)
