@@ -4,6 +4,7 @@
 
 #include "GameEngine/Scene/ShadowCommands.h"
 #include "GameEngine/Scene/ShadowSettings.h"
+#include "GameEngine/Scene/VXSceneManager.h"
 #include "SceneLoader/OgreMaxScene.h"
 
 #include <OgreCamera.h>
@@ -96,4 +97,21 @@ TEST_F(ShadowFixture, PlaneSetupLooksAlongTheSunFromTheLookAtDistance)
     setup.getShadowCamera(sm, view, nullptr, lamp, texCam, 0);
     EXPECT_EQ(texCam->getDerivedPosition(), before);
     sm->destroyCamera(texCam);
+}
+
+TEST(GameSceneManager, OctreeWithItsOwnNodesSortingByHeight)
+{
+    RenderEnv& env = RenderEnv::Get();
+    Ogre::SceneManager* sm = env.NewSceneManager("Sorting");
+    EXPECT_EQ(sm->getTypeName(), "VXSceneManager");
+    Ogre::SceneNode* near = sm->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(10, 50, 0));
+    Ogre::SceneNode* far = sm->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(900, 50, -700));
+    auto* vxNear = dynamic_cast<VX::SceneNode*>(near);
+    auto* vxFar = dynamic_cast<VX::SceneNode*>(far);
+    ASSERT_TRUE(vxNear && vxFar);
+    env.Camera()->getParentSceneNode()->setPosition(0, 50, 0);
+    EXPECT_FLOAT_EQ(vxNear->getSquaredViewDepth(env.Camera()), vxFar->getSquaredViewDepth(env.Camera()));
+    env.Camera()->getParentSceneNode()->setPosition(0, 80, 0);
+    EXPECT_FLOAT_EQ(vxNear->getSquaredViewDepth(env.Camera()), 900);
+    env.DestroySceneManager(sm);
 }
