@@ -14,6 +14,7 @@
 #include "Platform/Physics/World.h"
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Entities/MessageDispatcher.h"
+#include "GameEngine/Physics/PhysicsSceneSetup.h"
 #include "GameEngine/VXJoyPad.h"
 #include "Platform/System/UserDataFolder.h"
 
@@ -87,9 +88,15 @@ Ogre::SceneManagerFactory* CreateSceneManagerFactory() { return new VX::SceneMan
 void DestroySceneManagerFactory(Ogre::SceneManagerFactory* factory) { delete factory; }
 Ogre::MovableObjectFactory* CreateSkidmarkFactory() { return nullptr; }
 void DestroySkidmarkFactory(Ogre::MovableObjectFactory*) {}
-void CreatePhysicsAndGameWorld(Ogre::SceneManager*) {}
+void CreatePhysicsAndGameWorld(Ogre::SceneManager*)
+{
+    VX::CreateMainPhysicsScene(nullptr, nullptr);
+}
 void DestroyGameWorld() {}
-void DestroyPhysicsWorld() {}
+void DestroyPhysicsWorld()
+{
+    VX::DestroyPhysicsWorld();
+}
 namespace
 {
 // The city stays loaded for the rest of the run (its scene object listens
@@ -108,9 +115,7 @@ void LoadCityScene(Ogre::SceneManager* sceneManager, TalvorOgreConfig& settings)
 {
     if (!gBodyLoader)
         gOwnBodyLoader = std::make_unique<BodyLoader>();
-    Physics::World* world = Physics::World::GetSingleton();
-    Physics::Scene* scene = world && !world->GetScenes().empty() ? world->GetScenes().front() : nullptr;
-    gCityPhysics = std::make_unique<VX::CityPhysics>(gBodyLoader, scene);
+    gCityPhysics = std::make_unique<VX::CityPhysics>(gBodyLoader, VX::GetMainPhysicsScene());
     auto city = std::make_unique<VX::CityLoad>();
     city->sceneManager = sceneManager;
     city->window = GameWindow();

@@ -1,5 +1,6 @@
 #include "GameEngine/Physics/PhysicsBodyLoader.h"
 
+#include "GameEngine/VXFileLoader.h"
 #include "Platform/Physics/CookedMesh.h"
 #include "Platform/Physics/Resource.h"
 
@@ -105,8 +106,9 @@ void BodyLoader::LoadDescriptions() { LoadDescriptionFile(descriptionPath); }
 
 void BodyLoader::LoadDescriptionFile(const std::string& path)
 {
-    Ogre::DataStreamPtr stream = Ogre::ResourceGroupManager::getSingleton().openResource(path, Ogre::RGN_DEFAULT);
-    LoadDescriptionText(stream->getAsString(), path);
+    TiXmlDocument document;
+    VX::FileLoader::LoadXml(document, path);
+    ReadDescriptions(document, path);
 }
 
 void BodyLoader::LoadDescriptionText(const std::string& text, const std::string& path)
@@ -116,6 +118,11 @@ void BodyLoader::LoadDescriptionText(const std::string& text, const std::string&
     if (document.Error())
         BadFile(path, std::string("XML error: ") + document.ErrorDesc() + " at line " +
                           std::to_string(document.ErrorRow()));
+    ReadDescriptions(document, path);
+}
+
+void BodyLoader::ReadDescriptions(const TiXmlDocument& document, const std::string& path)
+{
     const TiXmlElement* root = document.RootElement();
     if (!root || root->ValueStr() != "entities")
         BadFile(path, "the root element is not \"entities\"");

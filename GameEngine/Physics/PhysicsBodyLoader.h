@@ -11,6 +11,7 @@ namespace Ogre
 {
 class Entity;
 }
+class TiXmlDocument;
 
 struct EntityDescription
 {
@@ -58,6 +59,7 @@ public:
     const EntityDescription* FindDescription(const std::string& key) const;
 
 private:
+    void ReadDescriptions(const TiXmlDocument& document, const std::string& path);
     std::string descriptionPath;
     std::map<std::string, EntityDescription> descriptions;
 };

@@ -60,8 +60,31 @@ Physics::Scene* CreatePhysicsScene(Physics::World** worldOut, Physics::ContactRe
     return scene;
 }
 
+namespace
+{
+Physics::Scene* gMainScene = nullptr;
+}
+
+Physics::Scene* CreateMainPhysicsScene(Physics::ContactReport* report, Physics::ContactModify* modify)
+{
+    gMainScene = CreatePhysicsScene(nullptr, report, modify);
+    return gMainScene;
+}
+
+Physics::Scene* GetMainPhysicsScene() { return gMainScene; }
+
+void StepMainPhysicsScene(float step)
+{
+    if (!gMainScene)
+        return;
+    gMainScene->Simulate(step);
+    gMainScene->FlushStream();
+    gMainScene->FetchResults(true);
+}
+
 void DestroyPhysicsWorld()
 {
+    gMainScene = nullptr;
     Physics::DestroyWorld();
     Physics::MeshManager::Get().DestroyAll();
 }

@@ -36,4 +36,12 @@ Physics::Scene* CreatePhysicsScene(Physics::World** world, Physics::ContactRepor
 
 // Destroys the world with its scenes and forgets the loaded collision meshes.
 void DestroyPhysicsWorld();
+
+// The game mode's main scene: CreateMainPhysicsScene runs CreatePhysicsScene
+// and keeps the result until DestroyPhysicsWorld.
+Physics::Scene* CreateMainPhysicsScene(Physics::ContactReport* report, Physics::ContactModify* modify);
+Physics::Scene* GetMainPhysicsScene();
+// One fixed step of the main scene: simulate, flush, fetch (nothing without
+// a scene). The contact modification's end-of-step duty follows it.
+void StepMainPhysicsScene(float step);
 } // namespace VX

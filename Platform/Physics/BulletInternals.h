@@ -101,6 +101,10 @@ struct SceneInternals
     std::set<std::pair<RigidBody*, RigidBody*>> touching;
     bool inStep = false;
     std::vector<RigidBody*> pendingDestroy;
+    // Changes asked for inside a step, applied when it ends (the engine's
+    // object and pair lists must not change under it).
+    std::vector<RigidBody*> pendingReadd;
+    std::vector<Body*> pendingRefilter;
     float currentStep = 1.0f / 60.0f;
 };
 

@@ -258,20 +258,40 @@ void RigidBody::SetGlobalPose(const Ogre::Matrix4& pose)
         scene->GetInternals()->world->updateSingleAabb(internals->object.get());
 }
 
+void RigidBody::ApplyActorFlags(unsigned before)
+{
+    RigidBody& body = *this;
+    unsigned now = body.GetActorFlags();
+    if (before == now)
+        return;
+    btCollisionObject* o = body.GetInternals()->object.get();
+    int flags = o->getCollisionFlags();
+    // Triggers never push; for the others the flag decides.
+    if (body.GetKind() != RBK_Trigger)
+    {
+        if (now & AF_DisableResponse)
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        else
+            flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        o->setCollisionFlags(flags);
+    }
+    // A change of the collision flag shows only in newly found pairs.
+    if ((before ^ now) & AF_DisableCollision)
+        scene->AddToSimulation(this);
+}
+
 void RigidBody::RaiseActorFlag(unsigned flag)
 {
     unsigned before = actorFlags;
     actorFlags |= flag;
-    if (before != actorFlags)
-        scene->AddToSimulation(this);
+    ApplyActorFlags(before);
 }
 
 void RigidBody::ClearActorFlag(unsigned flag)
 {
     unsigned before = actorFlags;
     actorFlags &= ~flag;
-    if (before != actorFlags)
-        scene->AddToSimulation(this);
+    ApplyActorFlags(before);
 }
 
 namespace
@@ -408,6 +428,9 @@ void Body::SetMassSpaceInertia(const Ogre::Vector3& i)
 
 void Body::ApplyCentreOfMass()
 {
+    if (scene->GetInternals()->inStep)
+        OGRE_EXCEPT(Ogre::Exception::ERR_INVALID_STATE, "The centre of mass cannot move inside a simulation step",
+                    "VX::Physics::Body::SetCMassOffsetLocalPosition");
     btRigidBody* rb = internals->rigid;
     btTransform actor = rb->getWorldTransform() * internals->cmass.inverse();
     btTransform actorBefore = rb->getInterpolationWorldTransform() * internals->cmass.inverse();

@@ -93,6 +93,7 @@ protected:
     RigidBody(Scene* scene, int kind);
     friend class Scene;
     void AdoptShapes(const std::vector<Shape*>& shapes);
+    void ApplyActorFlags(unsigned before);
 
     std::unique_ptr<Detail::RigidBodyInternals> internals;
     Scene* scene;

@@ -54,6 +54,8 @@ TEST_F(PhysicsSceneTest, SecondWorldIsRefusedAndFirstStays)
 {
     EXPECT_EQ(CreateWorld(), nullptr);
     EXPECT_EQ(World::GetSingleton(), world);
+    EXPECT_THROW(VX::CreatePhysicsScene(nullptr, nullptr, nullptr), Ogre::Exception);
+    EXPECT_EQ(World::GetSingleton(), world);
     EXPECT_EQ(world->GetScenes().size(), 1u);
 }
 
@@ -162,9 +164,18 @@ struct CombineProbe : public ContactModify
     float friction = -1.0f, restitution = -1.0f;
     int calls = 0;
     bool keep = true;
+    bool breakOther = false;
     bool onContactConstraint(ContactConstraint& c) override
     {
         ++calls;
+        if (breakOther && c.bodies[1]->GetKind() == RBK_Body)
+        {
+            // What a broken object does from inside the hook.
+            auto* other = static_cast<Body*>(c.bodies[1]);
+            other->RaiseActorFlag(AF_DisableResponse | AF_DisableCollision);
+            other->RaiseBodyFlag(BF_Kinematic);
+            c.bodies[0]->GetScene()->ResetUserActorPairFiltering(static_cast<Body*>(c.bodies[0]));
+        }
         friction = c.friction;
         restitution = c.restitution;
         return keep;
@@ -213,10 +224,35 @@ TEST_F(PhysicsSceneTest, MaterialsCombineByAveraging)
     }
 }
 
+TEST_F(PhysicsSceneTest, EachShapeOfACompoundUsesItsOwnMaterial)
+{
+    CombineProbe probe;
+    scene->SetContactModify(&probe);
+    scene->SetActorGroupPairFlags(2, 0, CPF_ModifyContacts);
+    StaticBox(Ogre::Vector3(0, -5, 0), Ogre::Vector3(2000, 10, 2000), 0)->GetFirstShape()->SetMaterial(
+        scene->GetMaterial(0));
+    auto* rough = new VX::Physics::Sphere(10);
+    rough->SetGroup(2);
+    rough->SetMaterial(scene->GetMaterial(2));
+    rough->SetLocalPosition(Ogre::Vector3(0, 100, 0));  // far above: never touches
+    auto* smooth = new VX::Physics::Sphere(10);
+    smooth->SetGroup(2);
+    smooth->SetMaterial(scene->GetMaterial(6));
+    RigidBodyDescription d;
+    d.mass = 10;
+    d.actorGroup = 2;
+    scene->CreateCompoundBody(At(Ogre::Vector3(0, 9.5f, 0)), d, {rough, smooth});
+    Steps(2);
+    EXPECT_GT(probe.calls, 0);
+    EXPECT_FLOAT_EQ(probe.friction, 0.1f);
+    EXPECT_FLOAT_EQ(probe.restitution, 0.2f);
+}
+
 TEST_F(PhysicsSceneTest, DroppedContactsLetBodiesPass)
 {
     CombineProbe probe;
     probe.keep = false;
+    probe.breakOther = true;
     scene->SetContactModify(&probe);
     scene->SetGravity(Ogre::Vector3::ZERO);
     Body* car = Sphere(Ogre::Vector3(-30, 50, 0), 10, 6);
@@ -228,6 +264,9 @@ TEST_F(PhysicsSceneTest, DroppedContactsLetBodiesPass)
     EXPECT_GT(probe.calls, 0);
     EXPECT_GT(car->GetGlobalPosition().x, 30.0f);
     EXPECT_NEAR(crate->GetGlobalPosition().x, 0.0f, 1e-3f);
+    EXPECT_TRUE(crate->IsKinematic());
+    // Once broken it no longer meets the car at all.
+    EXPECT_FALSE(scene->RaycastAnyShape(Ogre::Vector3(0, 100, 0), Ogre::Vector3(0, -1, 0), ST_All, ~0u, 200));
 }
 
 namespace
@@ -352,14 +391,29 @@ TEST_F(PhysicsSceneTest, ActorFlagsSwitchCollisionAndResponse)
     scene->SetGravity(Ogre::Vector3::ZERO);
     Body* car = Sphere(Ogre::Vector3(-40, 50, 0), 10, 6);
     Body* crate = Sphere(Ogre::Vector3(0, 50, 0), 10, 1);
-    crate->RaiseActorFlag(AF_DisableCollision);
+    // Without response the car drives through, yet the crate is still there
+    // for rays.
     crate->RaiseActorFlag(AF_DisableResponse);
-    crate->RaiseBodyFlag(BF_Kinematic);
-    EXPECT_FALSE(scene->RaycastAnyShape(Ogre::Vector3(0, 100, 0), Ogre::Vector3(0, -1, 0), ST_All, ~0u, 200));
     car->SetLinearVelocity(Ogre::Vector3(300, 0, 0));
     Steps(10);
     EXPECT_GT(car->GetGlobalPosition().x, 40.0f);
     EXPECT_NEAR(car->GetLinearVelocity().x, 300.0f, 1e-2f);
+    EXPECT_NEAR(crate->GetGlobalPosition().x, 0.0f, 1e-3f);
+    EXPECT_TRUE(scene->RaycastAnyShape(Ogre::Vector3(0, 100, 0), Ogre::Vector3(0, -1, 0), ST_All, ~0u, 200));
+
+    // A broken object: no collision, no response, kinematic.
+    crate->RaiseActorFlag(AF_DisableCollision);
+    crate->RaiseBodyFlag(BF_Kinematic);
+    EXPECT_FALSE(scene->RaycastAnyShape(Ogre::Vector3(0, 100, 0), Ogre::Vector3(0, -1, 0), ST_All, ~0u, 200));
+    car->SetLinearVelocity(Ogre::Vector3(-300, 0, 0));
+    Steps(10);
+    EXPECT_LT(car->GetGlobalPosition().x, -30.0f);
+
+    // Response back on: the car bounces off.
+    crate->ClearActorFlag(AF_DisableCollision | AF_DisableResponse);
+    car->SetLinearVelocity(Ogre::Vector3(300, 0, 0));
+    Steps(10);
+    EXPECT_LT(car->GetGlobalPosition().x, -10.0f);
 }
 
 TEST_F(PhysicsSceneTest, OverlapTests)
