@@ -17,17 +17,26 @@ Root::Root(const std::string& pluginFileName, const std::string& configFileName,
 {
 }
 
-std::string Root::configText()
+std::string Root::FormatConfigText(const std::string& currentRenderSystem,
+                                   const std::vector<RenderSystemOptions>& renderSystems)
 {
-    Ogre::RenderSystem* current = getRenderSystem();
-    std::string text = "Render System=" + (current ? current->getName() : std::string()) + "\n";
-    for (Ogre::RenderSystem* rs : getAvailableRenderers())
+    std::string text = "Render System=" + currentRenderSystem + "\n";
+    for (const RenderSystemOptions& rs : renderSystems)
     {
-        text += "\n[" + rs->getName() + "]\n";
-        for (const auto& option : rs->getConfigOptions())
+        text += "\n[" + rs.first + "]\n";
+        for (const auto& option : rs.second)
             text += option.first + "=" + option.second.currentValue + "\n";
     }
     return text;
+}
+
+std::string Root::configText()
+{
+    Ogre::RenderSystem* current = getRenderSystem();
+    std::vector<RenderSystemOptions> systems;
+    for (Ogre::RenderSystem* rs : getAvailableRenderers())
+        systems.emplace_back(rs->getName(), rs->getConfigOptions());
+    return FormatConfigText(current ? current->getName() : std::string(), systems);
 }
 
 void Root::saveConfig()

@@ -1,9 +1,12 @@
 #pragma once
 // The engine root with the game's own handling of the engine configuration
 // file ("Ogre.cfg" in the per-user folder).
+#include <OgreConfigOptionMap.h>
 #include <OgreRoot.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace VX
 {
@@ -19,6 +22,14 @@ public:
     // available render system; otherwise applies every section's options to
     // the render system of that name and makes "Render System" current.
     bool restoreConfig();
+
+    // One render system's name and options.
+    using RenderSystemOptions = std::pair<std::string, Ogre::ConfigOptionMap>;
+
+    // "Render System=" + current, then per render system an empty line,
+    // "[" + name + "]" and its "option=value" lines.
+    static std::string FormatConfigText(const std::string& currentRenderSystem,
+                                        const std::vector<RenderSystemOptions>& renderSystems);
 
     // The text saveConfig writes.
     std::string configText();

@@ -15,6 +15,7 @@
 #include <OgreStringConverter.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 VXFrameListener::VXFrameListener(Ogre::RenderWindow* window, CVorlanxMenu* menu, CVorlanxGame* game)
     : m_window(window), m_updateRate(30), m_stepper(30), m_game(game), m_menu(menu)
@@ -153,6 +154,8 @@ bool VXFrameListener::frameEnded(const Ogre::FrameEvent& evt)
     if (m_closeWatcher && m_closeWatcher->CloseRequested() && m_inputManager)
         windowClosed(m_window);
     OgreBites::WindowEventUtilities::messagePump();
+    if (m_inputManager)
+        checkWindowSize();
     if (gApplication->isQuitting() || !m_inputManager)
     {
         OgreProfileEnd("Ogre Main Loop");
@@ -179,6 +182,31 @@ bool VXFrameListener::frameEnded(const Ogre::FrameEvent& evt)
         result = leftGame ? true : updateGame(evt);
     OgreProfileEnd("Ogre Main Loop");
     return gApplication->isQuitting() ? false : result;
+}
+
+void VXFrameListener::checkDeveloperStart()
+{
+    // Tests and developers reach the game mode without the menu screens:
+    // VORLANX_DEV_START_GAME=1 loads the next mission once, after the
+    // first second in the menu (as the loading screen would).
+    if (m_developerStartDone)
+        return;
+    static const bool wanted = [] {
+        const char* v = std::getenv("VORLANX_DEV_START_GAME");
+        return v && std::string(v) == "1";
+    }();
+    if (!wanted)
+    {
+        m_developerStartDone = true;
+        return;
+    }
+    if (m_developerStartTime < 0.0)
+        m_developerStartTime = VX::NowSeconds();
+    else if (VX::NowSeconds() - m_developerStartTime > 1.5)
+    {
+        m_developerStartDone = true;
+        gApplication->LoadNextMission();
+    }
 }
 
 void VXFrameListener::checkConsoleKey()
@@ -218,6 +246,7 @@ bool VXFrameListener::updateMenu(const Ogre::FrameEvent& evt)
     m_cursor->SetPosition(x, y);
 
     VX::Hooks::UpdateMenuStateMachine(evt.timeSinceLastFrame);
+    checkDeveloperStart();
     {
         OgreProfile("VorlanxAudio");
         if (VX::Hooks::AudioSoundsCreated())
@@ -326,6 +355,31 @@ void VXFrameListener::windowClosed(Ogre::RenderWindow* window)
     gApplication->quit();
     // The window goes away right after this call: let go of it first.
     destroyInput();
+}
+
+void VXFrameListener::checkWindowSize()
+{
+    // The engine's pump does not pass resizes on here: ask the window.
+    m_window->windowMovedOrResized();
+    if (m_window->getWidth() != m_lastWidth || m_window->getHeight() != m_lastHeight)
+    {
+        m_lastWidth = m_window->getWidth();
+        m_lastHeight = m_window->getHeight();
+        windowResized(m_window);
+    }
+}
+
+void VXFrameListener::windowResized(Ogre::RenderWindow* window)
+{
+    // The pointer keeps its size in pixels and the mouse its range.
+    if (window != m_window || !m_mouse)
+        return;
+    const OIS::MouseState& ms = m_mouse->getMouseState();
+    ms.width = static_cast<int>(window->getWidth());
+    ms.height = static_cast<int>(window->getHeight());
+    Ogre::LogManager::getSingleton().logMessage("Window size " + Ogre::StringConverter::toString(ms.width) + " x " +
+                                                Ogre::StringConverter::toString(ms.height));
+    m_cursor->SetWindowDimensions(window->getWidth(), window->getHeight());
 }
 
 bool VXFrameListener::keyPressed(const OIS::KeyEvent& evt)

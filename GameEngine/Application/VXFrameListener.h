@@ -44,6 +44,7 @@ public:
     bool frameStarted(const Ogre::FrameEvent& evt) override;
     bool frameEnded(const Ogre::FrameEvent& evt) override;
     void windowClosed(Ogre::RenderWindow* window) override;
+    void windowResized(Ogre::RenderWindow* window) override;
 
     bool keyPressed(const OIS::KeyEvent& evt) override;
     bool keyReleased(const OIS::KeyEvent& evt) override;
@@ -66,6 +67,8 @@ private:
     void destroyInput();
     void captureInput();
     void checkConsoleKey();
+    void checkDeveloperStart();
+    void checkWindowSize();
 
     bool m_keyboardBuffered = true;
     std::unique_ptr<MouseCursor> m_cursor;
@@ -80,5 +83,9 @@ private:
     CVorlanxGame* m_game = nullptr;
     CVorlanxMenu* m_menu = nullptr;
     bool m_graveWasDown = false;
+    bool m_developerStartDone = false;
+    double m_developerStartTime = -1.0;
+    unsigned int m_lastWidth = 0;
+    unsigned int m_lastHeight = 0;
     std::unique_ptr<VX::System::WindowCloseWatcher> m_closeWatcher;
 };

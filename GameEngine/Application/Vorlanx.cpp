@@ -9,6 +9,7 @@
 #include "GameEngine/VXLogger.h"
 #include "GameEngine/VXRoot.h"
 #include "Platform/System/ConfigDialog.h"
+#include "Platform/System/MessageBoxes.h"
 #include "Platform/System/UserDataFolder.h"
 
 #include <OgreLogManager.h>
@@ -156,6 +157,13 @@ bool Vorlanx::initialiseEngine()
         m_logger->Init(m_logPath, log);
     }
 
+    // Without a display the render system's plug-in fails inside the root's
+    // constructor and its exception dies with the unloaded plug-in: say it
+    // here instead.
+    if (!VX::System::HasDisplay())
+        OGRE_EXCEPT(Ogre::Exception::ERR_RENDERINGAPI_ERROR,
+                    "No display could be opened: Vorlanx needs an X11 display (is DISPLAY set?).",
+                    "Vorlanx::initialiseEngine");
     m_root = new VX::Root("plugins.cfg", m_configPath, m_logPath);
     // Overlays are their own engine component: it must exist before any
     // resource group is initialised.
@@ -273,9 +281,7 @@ void Vorlanx::createControlsState()
 void Vorlanx::registerConsoleCommands()
 {
     m_console = new DevConsole();
-    // The console draws into the game's scene manager: it is opened in the
-    // game mode, and the root's first one by name is the menu's.
-    m_console->Init(m_root, m_game->getSceneManager());
+    m_console->Init(m_root);
     VX::RegisterApplicationConsoleCommands(*m_console);
 }
 
@@ -301,10 +307,9 @@ bool Vorlanx::setApplicationMode(int mode)
     if (m_applicationMode != NONE && !m_switchGate.IsOpen(now))
         return false;
 
-    Ogre::LogManager& log = Ogre::LogManager::getSingleton();
     if (mode == MENU)
     {
-        log.logMessage("setApplicationMode(MENU)");
+        Ogre::LogManager::getSingleton().logMessage("setApplicationMode(MENU)");
         ensureMenuLoaded();
         m_game->shutdown();
         m_menu->createCamera();
@@ -315,7 +320,7 @@ bool Vorlanx::setApplicationMode(int mode)
     }
     else if (mode == GAME)
     {
-        log.logMessage("setApplicationMode(GAME)");
+        Ogre::LogManager::getSingleton().logMessage("setApplicationMode(GAME)");
         m_menu->shutdown();
         m_game->activate();
         m_currentSceneManager = m_game->getSceneManager();

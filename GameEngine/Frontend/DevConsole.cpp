@@ -2,7 +2,6 @@
 
 #include <OgreLogManager.h>
 #include <OgreMaterialManager.h>
-#include <OgreRectangle2D.h>
 #include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -41,14 +40,6 @@ void DevConsole::Shutdown()
     m_overlay = nullptr;
     m_text = nullptr;
     m_panel = nullptr;
-    if (m_node)
-    {
-        m_node->detachAllObjects();
-        m_sceneManager->destroySceneNode(m_node);
-        m_node = nullptr;
-    }
-    delete m_background;
-    m_background = nullptr;
     m_root = nullptr;
 }
 
@@ -66,20 +57,14 @@ void DevConsole::Init(Ogre::Root* root, Ogre::SceneManager* sceneManager)
     root->addFrameListener(this);
     m_height = 1.0f;
 
-    m_background = new Ogre::Rectangle2D(true);
-    m_background->setCorners(-1.0f, 1.0f, 1.0f, 1.0f - m_height);
-    m_background->setMaterial(Ogre::MaterialManager::getSingleton().getByName("console/background"));
-    m_background->setRenderQueueGroup(Ogre::RENDER_QUEUE_OVERLAY);
-    m_background->setBoundingBox(Ogre::AxisAlignedBox(Ogre::Vector3(-100000.0f), Ogre::Vector3(100000.0f)));
-    m_node = m_sceneManager->getRootSceneNode()->createChildSceneNode("#Console");
-    m_node->attachObject(m_background);
-
     Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
-    // The text area needs a container to sit in an overlay.
+    // The backdrop is a panel behind the text in the console's own overlay:
+    // a scene rectangle in the overlay queue did not render on this engine.
     m_panel = static_cast<Ogre::OverlayContainer*>(overlays.createOverlayElement("Panel", "ConsolePanel"));
     m_panel->setMetricsMode(Ogre::GMM_RELATIVE);
     m_panel->setPosition(0.0f, 0.0f);
-    m_panel->setDimensions(1.0f, 1.0f);
+    m_panel->setDimensions(1.0f, 0.5f);
+    m_panel->setMaterialName("console/background");
     m_text = overlays.createOverlayElement("TextArea", "ConsoleText");
     m_text->setCaption("hello");
     m_text->setMetricsMode(Ogre::GMM_RELATIVE);
@@ -246,8 +231,8 @@ bool DevConsole::frameStarted(const Ogre::FrameEvent& evt)
     if (m_visible && m_height < 1.0f)
     {
         m_height = std::min(1.0f, m_height + evt.timeSinceLastFrame * 2.0f);
-        if (m_text)
-            m_text->show();
+        if (m_panel)
+            m_panel->show();
     }
     else if (!m_visible && m_height > 0.0f)
     {
@@ -255,14 +240,14 @@ bool DevConsole::frameStarted(const Ogre::FrameEvent& evt)
         if (m_height <= 0.0f)
         {
             m_height = 0.0f;
-            if (m_text)
-                m_text->hide();
+            if (m_panel)
+                m_panel->hide();
         }
     }
-    if (m_text)
-        m_text->setPosition(0.0f, (m_height - 1.0f) * 0.5f);
-    if (m_background)
-        m_background->setCorners(-1.0f, 1.0f + m_height, 1.0f, 1.0f - m_height);
+    // The console slides in from above: the backdrop covers the top half of
+    // the screen when fully open.
+    if (m_panel)
+        m_panel->setPosition(0.0f, (m_height - 1.0f) * 0.5f);
     if (m_refresh)
     {
         m_scroll = std::min(m_scroll, m_lines.size());

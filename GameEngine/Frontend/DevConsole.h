@@ -15,10 +15,8 @@
 
 namespace Ogre
 {
-class Rectangle2D;
 class Root;
 class SceneManager;
-class SceneNode;
 class Overlay;
 class OverlayElement;
 class OverlayContainer;
@@ -36,8 +34,9 @@ public:
     DevConsole();
     ~DevConsole() override;
 
-    // Draws into sceneManager, or the root's first scene manager when none
-    // is given (throws "No scene manager found!" when the root has none).
+    // Shows the console's overlay over every scene; needs a scene manager
+    // (the given one, else the root's first; throws "No scene manager
+    // found!" when the root has none).
     void Init(Ogre::Root* root, Ogre::SceneManager* sceneManager = nullptr);
 
     void Print(const std::string& text);
@@ -78,8 +77,6 @@ private:
     bool m_visible = false;
     Ogre::Root* m_root = nullptr;
     Ogre::SceneManager* m_sceneManager = nullptr;
-    Ogre::Rectangle2D* m_background = nullptr;
-    Ogre::SceneNode* m_node = nullptr;
     Ogre::OverlayElement* m_text = nullptr;
     Ogre::OverlayContainer* m_panel = nullptr;
     Ogre::Overlay* m_overlay = nullptr;

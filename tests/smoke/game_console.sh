@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The game mode (entered through the developer start, as the loading screen
+# would): the grave-accent key opens the developer console, a command runs,
+# the key closes it again, Esc pauses into the menu, the window closes.
+set -euo pipefail
+# Always on a private X server of its own, never on the developer's desktop.
+if [ -z "${VX_SMOKE_XVFB:-}" ]; then
+  VX_SMOKE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+source "$(dirname "$0")/smoke_lib.bash"
+
+# Unbuffered keys are read once a frame: hold each key for a few frames.
+press() { xdotool keydown "$1"; sleep 0.4; xdotool keyup "$1"; sleep 0.3; }
+
+export VORLANX_DEV_START_GAME=1
+USERDIR="$SMOKE_TMP/xdg"
+start_and_accept "$USERDIR" game_console
+wait_log "setApplicationMode(GAME)" 60
+LOG="$USERDIR/Vorlanx/Ogre.log"
+xdotool mousemove 600 600
+sleep 0.5
+press grave
+wait_log "setInputMode(true,false)" 20
+xdotool type --delay 30 "show_debug_overlay 1"
+xdotool key Return
+sleep 1.5
+SHOT="$VX_SCREENSHOT_DIR/game_console_open.png"
+screenshot game_console_open
+navy=$(convert "$SHOT" -crop 200x100+700+200 -depth 8 txt:- | awk -F'[(),]' '/^[0-9]/ && $3 < 40 && $5 > 15 && $5 > $3 { n++ } END { print n + 0 }')
+[ "$navy" -ge 19000 ] || fail "console backdrop not shown ($navy pixels)"
+press grave
+[ "$(grep -c 'setInputMode(false,false)' "$LOG")" -ge 2 ] || fail "closing the console did not give the keyboard back"
+sleep 1.2 # a mode switch waits for the rounded second of the last one
+press Escape
+wait_log "Resume Game\|setApplicationMode(MENU)" 20
+[ "$(grep -c 'setApplicationMode(MENU)' "$LOG")" -ge 2 ] || fail "Esc did not pause into the menu"
+wm_delete "$GAME_WINDOW"
+wait_game 60
+[ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS"
+if grep -E '^[0-9:]+ (Error|OGRE EXCEPTION)' "$LOG"; then fail "errors in Ogre.log"; fi
+grep -q "Game scene manager: OctreeSceneManager" "$LOG" || fail "game mode without the octree scene manager"
+echo "PASS"
