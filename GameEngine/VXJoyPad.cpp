@@ -1,5 +1,7 @@
 #include "GameEngine/VXJoyPad.h"
 
+#include "Platform/System/UserDataFolder.h"
+
 #include <OISJoyStick.h>
 #include <OgreException.h>
 #include <OgreLogManager.h>
@@ -7,7 +9,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -73,14 +74,6 @@ int ComponentCount(const OIS::JoyStick* stick, OIS::ComponentType type)
     return stick ? stick->getNumberOfComponents(type) : -1;
 }
 
-std::string DefaultUserFolder()
-{
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg)
-        return std::string(xdg) + "/Vorlanx";
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : ".") + "/.local/share/Vorlanx";
-}
 } // namespace
 
 std::string JoyPadActionName(int action)
@@ -220,7 +213,7 @@ void JoyPad::SetConfigFolder(const std::string& folder) { g_configFolder = folde
 
 std::string JoyPad::GetConfigFolder()
 {
-    return g_configFolder.empty() ? DefaultUserFolder() : g_configFolder;
+    return g_configFolder.empty() ? GetUserDataFolder() : g_configFolder;
 }
 
 JoyPadBinding JoyPad::DefaultBinding(int action)

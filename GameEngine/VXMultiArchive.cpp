@@ -52,21 +52,8 @@ Ogre::StringVectorPtr MergeNameLists(const std::vector<Ogre::StringVectorPtr>& l
 MultiArchive::MultiArchive(const Ogre::String& name, const Ogre::String& type, bool searchBackward)
     : Ogre::Archive(name, type), mSearchBackward(searchBackward)
 {
-}
-
-void MultiArchive::addArchive(Ogre::Archive* archive)
-{
-    mArchives.push_back(archive);
-}
-
-void MultiArchive::load()
-{
-    struct Entry
-    {
-        std::string type, location;
-        Ogre::Archive* archive = nullptr;
-    };
-    std::vector<Entry> entries;
+    // Parsed here rather than in load(): the archive manager drops an
+    // archive whose load throws without deleting it.
     for (const std::string& raw : Split(mName, ','))
     {
         const std::string text = Trim(raw);
@@ -76,27 +63,34 @@ void MultiArchive::load()
         if (colon == std::string::npos || colon == 0 || colon + 1 == text.size())
             OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
                         "Entry '" + text + "' of the Multi location '" + mName + "' is not Type:location",
-                        "MultiArchive::load");
-        Entry e;
-        e.type = Trim(text.substr(0, colon));
-        e.location = Trim(text.substr(colon + 1));
-        const bool repeated = std::any_of(entries.begin(), entries.end(), [&](const Entry& o) {
+                        "MultiArchive");
+        Entry e{Trim(text.substr(0, colon)), Trim(text.substr(colon + 1))};
+        const bool repeated = std::any_of(mEntries.begin(), mEntries.end(), [&](const Entry& o) {
             return o.type == e.type && o.location == e.location;
         });
         if (!repeated)
-            entries.push_back(e);
+            mEntries.push_back(e);
     }
+}
 
+void MultiArchive::addArchive(Ogre::Archive* archive)
+{
+    mArchives.push_back(archive);
+}
+
+void MultiArchive::load()
+{
     // Folders first, then the others (zips may be slower to open), each
     // group in entry order; the search order still follows the entries.
     Ogre::ArchiveManager& manager = Ogre::ArchiveManager::getSingleton();
+    std::vector<Ogre::Archive*> loaded(mEntries.size(), nullptr);
     for (int pass = 0; pass < 2; ++pass)
-        for (Entry& e : entries)
-            if ((e.type == "FileSystem") == (pass == 0))
-                e.archive = manager.load(e.location, e.type, isReadOnly());
+        for (size_t i = 0; i < mEntries.size(); ++i)
+            if ((mEntries[i].type == "FileSystem") == (pass == 0))
+                loaded[i] = manager.load(mEntries[i].location, mEntries[i].type, isReadOnly());
     mArchives.clear();
-    for (const Entry& e : entries)
-        addArchive(e.archive);
+    for (Ogre::Archive* archive : loaded)
+        addArchive(archive);
 }
 
 void MultiArchive::unload()

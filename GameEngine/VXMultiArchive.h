@@ -44,6 +44,12 @@ private:
     std::vector<Ogre::Archive*> SearchOrder() const;
     Ogre::FileInfoListPtr MergeFileInfo(const std::vector<Ogre::FileInfoListPtr>& lists) const;
 
+    struct Entry
+    {
+        std::string type;
+        std::string location;
+    };
+    std::vector<Entry> mEntries;           // distinct, in location order
     std::vector<Ogre::Archive*> mArchives; // owned by the archive manager
     bool mSearchBackward;
 };

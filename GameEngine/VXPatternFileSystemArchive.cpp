@@ -3,6 +3,8 @@
 #include <OgreException.h>
 #include <OgreFileSystem.h>
 
+#include <filesystem>
+
 namespace VX
 {
 const Ogre::String PatternFileSystemArchiveTypeName = "PatternFileSystem";
@@ -15,11 +17,14 @@ Ogre::FileSystemArchiveFactory& FolderFactory()
     return factory;
 }
 
-// Folder (with its trailing slash) and pattern of a location. The pattern
-// follows the last slash, so nested folders such as ../media/Meshes work.
+// Folder (with its trailing slash) and pattern of a location. The folder
+// ends at the last slash before the pattern's first special character, so
+// both nested folders ("../media/Meshes/.*\.mesh") and patterns holding a
+// slash ("../media/(?!Scripts/).*") work.
 void SplitLocation(const std::string& location, std::string& folder, std::string& pattern)
 {
-    const size_t slash = location.rfind('/');
+    const size_t special = location.find_first_of("*+?()[]{}|^$\\");
+    const size_t slash = location.rfind('/', special == std::string::npos ? std::string::npos : special);
     if (slash == std::string::npos)
     {
         folder.clear();
@@ -51,6 +56,15 @@ PatternFileSystemArchive::PatternFileSystemArchive(const Ogre::String& location,
     std::string folder;
     SplitLocation(location, folder, mPatternText);
     mPattern = Compile(mPatternText, location);
+    // The engine takes a missing folder silently; the game would only fail
+    // later, on the first resource it cannot find. Checked here rather than
+    // in load(): the archive manager drops an archive whose load throws
+    // without deleting it.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder.empty() ? "." : folder, ec))
+        OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
+                    "The folder '" + folder + "' of the PatternFileSystem location '" + location + "' does not exist",
+                    "PatternFileSystemArchive");
     mName = folder;
     mFolder = FolderFactory().createInstance(folder.empty() ? "." : folder, true);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Archive type "PatternFileSystem": a folder whose listings keep only the
 // names a regular expression matches completely. The location is the
-// folder, a slash and the pattern: "../media/Meshes/.*\.mesh". Without a
-// slash it is the working folder and every name.
+// folder, a slash and the pattern: "../media/Meshes/.*\.mesh"; the folder
+// ends at the last slash before the pattern's first special character, so
+// "../media/(?!Scripts/).*" is everything in ../media outside Scripts.
+// Without a slash it is the working folder and every name.
 #include <OgreArchive.h>
 #include <OgreArchiveFactory.h>
 
@@ -17,7 +19,8 @@ extern const Ogre::String PatternFileSystemArchiveTypeName;
 class PatternFileSystemArchive : public Ogre::Archive
 {
 public:
-    // Throws invalid-parameters naming the location for a bad pattern.
+    // Throws invalid-parameters naming the location for a bad pattern and
+    // file-not-found for a missing folder.
     PatternFileSystemArchive(const Ogre::String& location, const Ogre::String& type);
     ~PatternFileSystemArchive() override;
 

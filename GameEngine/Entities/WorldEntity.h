@@ -87,8 +87,8 @@ protected:
     VX::Physics::RigidBody* m_body = nullptr;
     Vector2D m_cellSpacePosition;
     unsigned char m_flag = 0;
-    float m_health;
-    float m_maxHealth;
+    float m_health = 0.0f;    // set by every class that takes damage
+    float m_maxHealth = 0.0f;
     CCell* m_cell = nullptr;
 
 private:

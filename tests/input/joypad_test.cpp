@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <OgreException.h>
+#include <OgreLogManager.h>
 #include <tinyxml.h>
 
 #include <cstdio>
@@ -112,6 +113,26 @@ INSTANTIATE_TEST_SUITE_P(
                       // absent value: the action's default text
                       ParseCase{"<axis/>", "-4"}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(JoyPadTest, RefusedValueIsLoggedWithFileAndAction)
+{
+    struct Capture : Ogre::LogListener
+    {
+        void messageLogged(const Ogre::String& m, Ogre::LogMessageLevel, bool, const Ogre::String&, bool&) override
+        {
+            text += m + "\n";
+        }
+        std::string text;
+    } capture;
+    Ogre::LogManager logs;
+    logs.createLog("joypad.log", true, false, true)->addListener(&capture);
+    WriteConfig("<controller><left><axis value=\"-12\"/></left></controller>");
+    m_pad.LoadBindings();
+    EXPECT_NE(capture.text.find(GetControllerConfigPath() + ": left axis value \"-12\""), std::string::npos)
+        << capture.text;
+    EXPECT_EQ(m_pad.GetBindingText(JOYPAD_LEFT), "-0");
+    logs.getDefaultLog()->removeListener(&capture);
+}
 
 TEST_F(JoyPadTest, UnparsableFileKeepsDefaults)
 {

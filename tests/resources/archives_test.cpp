@@ -168,6 +168,22 @@ TEST_F(ArchiveTest, PatternFileSystemListsOnlyMatchingNames)
     EXPECT_EQ(static_cast<VX::PatternFileSystemArchive*>(meshes)->GetFolder(), kA + "/");
 }
 
+TEST_F(ArchiveTest, PatternMayHoldSlashesAndNamesStayRelativeToTheFolder)
+{
+    Ogre::Archive* outside = Load(kData + "/(?!a/).*\\.txt", "PatternFileSystem");
+    std::vector<std::string> listed = Names(outside->list(true));
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"b/only_b.txt", "b/shared.txt"}));
+    auto* typed = static_cast<VX::PatternFileSystemArchive*>(outside);
+    EXPECT_EQ(typed->GetFolder(), kData + "/");
+    EXPECT_EQ(typed->GetPattern(), "(?!a/).*\\.txt");
+}
+
+TEST_F(ArchiveTest, MissingPatternFolderIsReported)
+{
+    EXPECT_THROW(Load(kData + "/missing/.*", "PatternFileSystem"), Ogre::FileNotFoundException);
+}
+
 TEST_F(ArchiveTest, BadPatternIsReportedWithItsLocation)
 {
     const std::string location = kA + "/([";
