@@ -85,7 +85,13 @@ void ClearVehicleEngineCamera() { gEngineCamera = nullptr; }
 void UpdateVehicleCamera(float, const OIS::MouseState&) {}
 
 Ogre::SceneManagerFactory* CreateSceneManagerFactory() { return new VX::SceneManagerFactory; }
-void DestroySceneManagerFactory(Ogre::SceneManagerFactory* factory) { delete factory; }
+void ReleaseCity();
+void DestroySceneManagerFactory(Ogre::SceneManagerFactory* factory)
+{
+    // The city goes with the game mode, while the engine still stands.
+    ReleaseCity();
+    delete factory;
+}
 Ogre::MovableObjectFactory* CreateSkidmarkFactory() { return nullptr; }
 void DestroySkidmarkFactory(Ogre::MovableObjectFactory*) {}
 void CreatePhysicsAndGameWorld(Ogre::SceneManager*)
@@ -110,6 +116,12 @@ Ogre::RenderWindow* GameWindow()
     return gApplication ? gApplication->getRenderWindow() : nullptr;
 }
 } // namespace
+
+void ReleaseCity()
+{
+    gCity.reset();
+    gCityPhysics.reset();
+}
 
 void LoadCityScene(Ogre::SceneManager* sceneManager, TalvorOgreConfig& settings)
 {
