@@ -10,6 +10,7 @@
 #include "SceneLoader/OgreMaxScene.h"
 
 #include <OgreEntity.h>
+#include <OgreException.h>
 #include <OgreSceneManager.h>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,27 @@ TEST(CityPhysics, PropsGroundAndCityCollisionStand)
     EXPECT_EQ(int(scene->GetBodies().size()), props);
     EXPECT_EQ(scene->GetSceneGeometries().size(), 2u); // the ground plane and the city
     load.scene.reset();
+    env.DestroySceneManager(sm);
+    VX::DestroyPhysicsWorld();
+}
+
+TEST(CityPhysics, AFailedLoadStillLeavesGroundAndCityCollision)
+{
+    RenderEnv& env = RenderEnv::Get();
+    Ogre::SceneManager* sm = env.NewSceneManager("CityFails");
+    VX::Physics::World* world = nullptr;
+    VX::Physics::Scene* scene = VX::CreatePhysicsScene(&world, nullptr, nullptr);
+    BodyLoader loader;
+    VX::CityPhysics physics(&loader, scene);
+    physics.LoadDescriptions();
+    VX::SceneLoaderCallback callback(&physics, nullptr);
+    {
+        OgreMax::OgreMaxScene broken;
+        EXPECT_THROW(broken.Load(R"(<scene><nodes><node><light type="laser"/></node></nodes></scene>)", "General",
+                                 &callback, nullptr, sm, sm->getRootSceneNode()),
+                     Ogre::InvalidParametersException);
+    }
+    EXPECT_EQ(scene->GetSceneGeometries().size(), 2u);
     env.DestroySceneManager(sm);
     VX::DestroyPhysicsWorld();
 }
