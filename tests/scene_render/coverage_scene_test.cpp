@@ -149,6 +149,8 @@ TEST(CoverageScene, EveryElementLoadsInTheDocumentedOrder)
     EXPECT_NE(cube.viewports[5], nullptr);
     // The world particle and the pickup found no game world and left.
     EXPECT_FALSE(scene.GetNodeExtraData(nullptr));
+    env.Camera()->getParentSceneNode()->setPosition(0, 300, 700);
+    env.Camera()->getParentSceneNode()->lookAt(Ogre::Vector3(0, 0, -100), Ogre::Node::TS_WORLD);
     env.RenderFrames(2);
     env.Screenshot("coverage_scene.png");
     env.DestroySceneManager(sm);
