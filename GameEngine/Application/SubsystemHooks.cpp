@@ -3,19 +3,27 @@
 #include "GameEngine/Application/ConsoleCommands.h"
 #include "GameEngine/Application/TalvorOgreConfig.h"
 #include "GameEngine/Application/Vorlanx.h"
+#include "GameEngine/Audio/AudioWiring.h"
+#include "GameEngine/Audio/GameSounds.h"
 #include "GameEngine/ControlsState.h"
+#include "GameEngine/Effects/Skidmark.h"
 #include "GameEngine/Physics/PhysicsBodyLoader.h"
 #include "GameEngine/Scene/CityPhysics.h"
 #include "GameEngine/Scene/CityScene.h"
-#include "SceneLoader/OgreMaxScene.h"
 #include "GameEngine/Scene/ShaderConfiguratorCallback.h"
 #include "GameEngine/Scene/ShadowCommands.h"
 #include "GameEngine/Scene/VXSceneManager.h"
 #include "Platform/Physics/World.h"
+#include "SceneLoader/OgreMaxScene.h"
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Entities/MessageDispatcher.h"
 #include "GameEngine/Physics/PhysicsSceneSetup.h"
+#include "GameEngine/Save/PlayerInfo.h"
 #include "GameEngine/VXJoyPad.h"
+#include "GameEngine/VXResourceLoadingListener.h"
+#include "GameEngine/Vehicle/Vehicle.h"
+#include "GameEngine/Vehicle/VehicleCamera.h"
+#include "GameEngine/Vehicle/VehicleHooks.h"
 #include "Platform/System/UserDataFolder.h"
 
 #include <OgreCamera.h>
@@ -29,18 +37,10 @@ namespace VX
 {
 namespace Hooks
 {
-namespace
-{
-// Stands in for the vehicle camera object until the player-car subsystem
-// provides GetVehicleCamera: one engine camera at a time, made by the mode
-// being activated.
-Ogre::Camera* gEngineCamera = nullptr;
-} // namespace
-
-void InstallResourceLoadingListener() {}
-void RemoveResourceLoadingListener() {}
-void RegisterArchiveFactories() {}
-void UnregisterArchiveFactories() {}
+void InstallResourceLoadingListener() { VX::InstallResourceLoadingListener(); }
+void RemoveResourceLoadingListener() { VX::RemoveResourceLoadingListener(); }
+void RegisterArchiveFactories() { VX::RegisterArchiveFactories(); }
+void UnregisterArchiveFactories() { VX::UnregisterArchiveFactories(); }
 std::shared_ptr<Ogre::ScriptCompilerListener> CreateShaderConfigurator(TalvorOgreConfig& settings)
 {
     TalvorOgreConfig* store = &settings;
@@ -48,41 +48,33 @@ std::shared_ptr<Ogre::ScriptCompilerListener> CreateShaderConfigurator(TalvorOgr
         [store](const std::string& key, const std::string& def) { return store->GetSetting(key, def); });
 }
 
-void CreateAudioSystem(TalvorOgreConfig&) {}
-void InitAudioSystem() {}
-void CreateSoundsOnce() {}
-bool AudioSoundsCreated() { return false; }
-void DestroyAudioSystem() {}
-void AttachCameraAndListener(Ogre::SceneManager*, Ogre::Camera*, bool) {}
-void ClearSkidThisFrame() {}
-void UpdateSoundManager(float) {}
-void UpdateAudioSystem(float, bool) {}
-void StopSound(const std::string&) {}
-void StopAllSounds() {}
-void PauseEngineSound() {}
-void ResumeEngineSound() {}
+void CreateAudioSystem(TalvorOgreConfig& settings) { VX::Audio::CreateApplicationAudio(settings); }
+void InitAudioSystem() { VX::Audio::InitApplicationAudio(); }
+void CreateSoundsOnce() { VX::Audio::CreateApplicationSounds(); }
+bool AudioSoundsCreated() { return VX::Audio::ApplicationSoundsCreated(); }
+void DestroyAudioSystem() { VX::Audio::DestroyApplicationAudio(); }
+void AttachCameraAndListener(Ogre::SceneManager* sceneManager, Ogre::Camera* camera, bool withCarNode)
+{
+    VX::Audio::AttachApplicationCamera(sceneManager, camera, withCarNode);
+}
+void ClearSkidThisFrame() { VX::Audio::ClearSkidThisFrame(); }
+void UpdateSoundManager(float dt) { VX::Audio::UpdateSoundLayer(dt); }
+void UpdateAudioSystem(float dt, bool inGame) { VX::Audio::UpdateApplicationAudio(dt, inGame); }
+void StopSound(const std::string& name) { ::StopSound(name); }
+void StopAllSounds() { VX::Audio::StopAllSounds(); }
+void PauseEngineSound() { ::PauseEngineSound(); }
+void ResumeEngineSound() { ::ResumeEngineSound(); }
 
 Ogre::Camera* CreateVehicleCamera(Ogre::SceneManager* sceneManager)
 {
-    if (gEngineCamera)
-    {
-        if (gEngineCamera->getParentSceneNode())
-            gEngineCamera->getParentSceneNode()->detachObject(gEngineCamera);
-        gEngineCamera->getSceneManager()->destroyCamera(gEngineCamera);
-    }
-    gEngineCamera = sceneManager->createCamera("VehicleCamera");
-    gEngineCamera->setNearClipDistance(10.0f);
-    gEngineCamera->setFarClipDistance(3000.0f);
-    gEngineCamera->setAutoAspectRatio(true);
-    Ogre::SceneNode* node = sceneManager->getRootSceneNode()->createChildSceneNode();
-    node->setPosition(sceneManager->getSuggestedViewpoint().position);
-    node->attachObject(gEngineCamera);
-    return gEngineCamera;
+    InstallVehicleCameraSources(gApplication ? &gApplication->getSettings() : nullptr);
+    GetVehicleCamera().CreateCamera(sceneManager);
+    return GetVehicleCamera().GetCamera();
 }
 
-Ogre::Camera* GetVehicleEngineCamera() { return gEngineCamera; }
-void ClearVehicleEngineCamera() { gEngineCamera = nullptr; }
-void UpdateVehicleCamera(float, const OIS::MouseState&) {}
+Ogre::Camera* GetVehicleEngineCamera() { return GetVehicleCamera().GetCamera(); }
+void ClearVehicleEngineCamera() { GetVehicleCamera().ForgetCamera(); }
+void UpdateVehicleCamera(float dt, const OIS::MouseState& mouse) { GetVehicleCamera().Update(dt, mouse); }
 
 Ogre::SceneManagerFactory* CreateSceneManagerFactory() { return new VX::SceneManagerFactory; }
 void ReleaseCity();
@@ -92,8 +84,8 @@ void DestroySceneManagerFactory(Ogre::SceneManagerFactory* factory)
     ReleaseCity();
     delete factory;
 }
-Ogre::MovableObjectFactory* CreateSkidmarkFactory() { return nullptr; }
-void DestroySkidmarkFactory(Ogre::MovableObjectFactory*) {}
+Ogre::MovableObjectFactory* CreateSkidmarkFactory() { return new SkidmarkFactory(); }
+void DestroySkidmarkFactory(Ogre::MovableObjectFactory* factory) { delete factory; }
 void CreatePhysicsAndGameWorld(Ogre::SceneManager*)
 {
     VX::CreateMainPhysicsScene(nullptr, nullptr);
@@ -156,18 +148,26 @@ void RegisterShadowCommands(DevConsole& console)
     }
 }
 int LoadMission() { return PlayerMissionNumber(); }
-bool HasPlayerCar() { return false; }
+bool HasPlayerCar() { return GetPlayerInfo().car != nullptr; }
 
-void SimulatePhysicsStep(float) {}
-void PlayerCarFixedStep(float) {}
-void PlayerCarUpdate(float) {}
+void SimulatePhysicsStep(float step) { VX::StepMainPhysicsScene(step); }
+void PlayerCarFixedStep(float step)
+{
+    if (CVehicle* car = GetPlayerInfo().car)
+        car->UpdateFixedStep(step);
+}
+void PlayerCarUpdate(float dt)
+{
+    if (CVehicle* car = GetPlayerInfo().car)
+        car->Update(dt);
+}
 void UpdateCellSpace(float) {}
 void CleanUpEntities()
 {
     CEntityManager::Instance()->CleanUp();
 }
 void UpdateTriggers(float) {}
-void ApplyPlayerControls() {}
+void ApplyPlayerControls() { GetPlayerInfo().ApplyControls(); }
 void DeliverDueTelegrams()
 {
     GetMessageDispatcher().DeliverDueTelegrams();
@@ -230,6 +230,10 @@ bool SaveFileExists() { return false; }
 void LoadSaveFile() {}
 void SaveSaveFile() {}
 
-void RegisterSubsystemConsoleCommands(DevConsole&) {}
+void RegisterSubsystemConsoleCommands(DevConsole& console)
+{
+    VX::Audio::RegisterAudioConsoleCommands(console);
+    RegisterVehicleConsoleCommands(console);
+}
 } // namespace Hooks
 } // namespace VX

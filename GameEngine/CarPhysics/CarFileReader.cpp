@@ -139,7 +139,7 @@ std::string GetCarFileName(const std::string& path)
 
 std::string GetCarCollisionMeshName(const std::string& fileName)
 {
-    return "Meshes/Cars/" + fileName.substr(0, fileName.find('.')) + "_c1.nxs";
+    return "ogre:Meshes/Cars/" + fileName.substr(0, fileName.find('.')) + "_c1.nxs";
 }
 
 void ReadCarPhysicsBlock(CarPhysicsBuilder& b, const TiXmlDocument& document, const std::string& fileName)

@@ -14,7 +14,8 @@ class TiXmlDocument;
 
 // The last "/"-separated part of a path (all of it without a "/").
 std::string GetCarFileName(const std::string& path);
-// "Meshes/Cars/" + the file name up to its first "." + "_c1.nxs".
+// The car's hull resource: "ogre:Meshes/Cars/" + the file name up to its
+// first "." + "_c1.nxs".
 std::string GetCarCollisionMeshName(const std::string& fileName);
 
 // Fills the builder from the "physics" block of the document's "car" root.

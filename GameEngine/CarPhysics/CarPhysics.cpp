@@ -155,11 +155,14 @@ void CarPhysics::Simulate(float dt)
         for (auto& t : tyres)
         {
             Tire& tyre = *t.first;
-            tyre.Update(h);
-            const Ogre::Vector3 v = fakeBody->GetWorldPointVelocity(tyre.GetWorldPosition());
+            const Ogre::Quaternion tq = q * tyre.GetOrientation();
+            const Ogre::Vector3 tyreLocal = tyre.GetPosition();
+            const Ogre::Vector3 wheel = q * tyreLocal + p;
+            const Ogre::Vector3 v = fakeBody->GetWorldPointVelocity(wheel);
+            tyre.Update(h, v, tq);
             tyre.SetDriveTorque(tyre.GetTorqueDistribution() * outputTorque);
-            const Ogre::Vector3 mount = q * t.second->GetLocalPosition() + p;
-            const Ogre::Quaternion tq = tyre.GetWorldOrientation();
+            const Ogre::Vector3 mountLocal = t.second->GetLocalPosition();
+            const Ogre::Vector3 mount = mountLocal == tyreLocal ? wheel : q * mountLocal + p;
             const Ogre::Vector3 Ft =
                 tq.xAxis() * tyre.LongitudinalForce() + tq.zAxis() * tyre.LateralForce() - v * groundResistance;
             Ts += (mount - c).crossProduct(Ft);

@@ -26,9 +26,16 @@ void Tire::SetBrake(float value)
     braking = brake > 0.0f;
 }
 
+void Tire::SetSteering(float value)
+{
+    steerAngle = maxSteeringAngle * (std::isfinite(value) ? value : 0.0f);
+    steerOrientation = Ogre::Quaternion(Ogre::Radian(-steerAngle), Ogre::Vector3::UNIT_Y);
+    steerCos = std::cos(steerAngle);
+}
+
 Ogre::Quaternion Tire::GetOrientation()
 {
-    return damper->GetLocalOrientation() * Ogre::Quaternion(Ogre::Radian(-steerAngle), Ogre::Vector3::UNIT_Y);
+    return damper->GetLocalOrientation() * steerOrientation;
 }
 
 Ogre::Quaternion Tire::GetWorldOrientation()
@@ -70,7 +77,7 @@ float Tire::LongitudinalForce()
 
 float Tire::LateralForce()
 {
-    float f = lateralCharacteristic->Value(static_cast<float>(slipAngle)) * GetLoad() * std::cos(steerAngle);
+    float f = lateralCharacteristic->Value(static_cast<float>(slipAngle)) * GetLoad() * steerCos;
     if (handbrake)
     {
         Ogre::Vector3 v, u;
@@ -83,13 +90,17 @@ float Tire::LateralForce()
 
 void Tire::Update(double h)
 {
+    const Ogre::Vector3 v = car->GetLocalPointVelocity(GetPosition());
+    Update(h, v, GetWorldOrientation());
+}
+
+void Tire::Update(double h, const Ogre::Vector3& v, const Ogre::Quaternion& q)
+{
     if (!(h > 0.0))
         return;
     const double J = wheelBody->GetMassSpaceInertia().z;
-    Ogre::Vector3 v, u;
-    float s;
-    ContactVelocity(v, s, u);
-    const Ogre::Quaternion q = GetWorldOrientation();
+    const float s = v.length();
+    const Ogre::Vector3 u = s > 1e-6f ? v / s : Ogre::Vector3::ZERO;
 
     // A wheel without spin inertia cannot be integrated; the builder refuses
     // a zero wheel mass, this keeps a bad body from feeding NaN onwards.

@@ -27,7 +27,7 @@ public:
          std::shared_ptr<TireUserData> userData = nullptr);
 
     void SetDriveTorque(double torque) override { driveTorque = torque; }
-    void SetSteering(float value) override { steerAngle = maxSteeringAngle * value; }
+    void SetSteering(float value) override;
     void SetBrake(float value) override;
     void SetHandbrake(bool state) override { handbrake = state; }
     double GetAngularVelocity() override { return angularVelocity; }
@@ -44,6 +44,9 @@ public:
 
     // One sub-step of length h.
     void Update(double h);
+    // The same with the contact point's velocity and the tyre's world
+    // orientation already known (the car model's sub-step loop has them).
+    void Update(double h, const Ogre::Vector3& v, const Ogre::Quaternion& worldOrientation);
     std::shared_ptr<TireUserData> GetUserData() const { return userData; }
     float GetSteerAngle() const { return steerAngle; }
     float GetBrake() const { return brake; }
@@ -75,6 +78,11 @@ public:
     std::shared_ptr<TireUserData> userData;
 
 private:
+    // Orientation in car coordinates and cos of the steering angle, kept
+    // with the steering so the sub-steps do not recompute them.
+    Ogre::Quaternion steerOrientation = Ogre::Quaternion::IDENTITY;
+    float steerCos = 1.0f;
+
     // Speed and direction of the car's velocity at the mount point; the
     // direction is zero when the point stands still.
     void ContactVelocity(Ogre::Vector3& v, float& speed, Ogre::Vector3& direction);

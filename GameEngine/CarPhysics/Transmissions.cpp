@@ -70,7 +70,8 @@ void AutomaticTransmission::Update(float dt, float wheelRpmIn, float engineTorqu
         if (downRpm > engineRpm && gear > 1 && SetGear(gear - 1))
             CarPhysicsLog("Changing gear down " + std::to_string(gear));
     }
-    CarPhysicsLog("Transmission current gear " + std::to_string(gear));
+    if (CarPhysicsLogWriter())
+        CarPhysicsLog("Transmission current gear " + std::to_string(gear));
     shiftTimer += dt;
     StandardTransmission::Update(dt, wheelRpmIn, engineTorqueIn, mode);
 }

@@ -1,0 +1,180 @@
+#include "GameEngine/Save/PlayerInfo.h"
+
+#include "GameEngine/Vehicle/CarTables.h"
+#include "GameEngine/Vehicle/WeaponArsenal.h"
+
+#include <algorithm>
+
+namespace
+{
+int ClampLevel(int level)
+{
+    return std::clamp(level, 0, kMaxUpgradeLevel);
+}
+} // namespace
+
+CarUpgradeLevelMap MakeCarUpgradeLevelMap()
+{
+    return {{kUpgradeArmour, 0}, {kUpgradeRamming, 0}, {kUpgradeSpeed, 0}};
+}
+
+void RaiseUpgradeLevel(CarUpgradeLevelMap& levels, int kind)
+{
+    levels[kind] = ClampLevel(levels[kind] + 1);
+}
+
+UpgradeLevels::UpgradeLevels()
+{
+    for (int car = 0; car < kCarCount; ++car)
+        m_carLevels[car] = MakeCarUpgradeLevelMap();
+    for (int kind = kUpgradeMachineGun; kind <= kUpgradeTurbo; ++kind)
+        m_weaponLevels[kind] = 0;
+}
+
+int UpgradeLevels::GetCarLevel(int car, int kind) const
+{
+    const CarUpgradeLevelMap& levels = m_carLevels.at(CheckedCarIndex(car, "UpgradeLevels::GetCarLevel"));
+    auto it = levels.find(kind);
+    return it == levels.end() ? 0 : it->second;
+}
+
+void UpgradeLevels::SetCarLevel(int car, int kind, int level)
+{
+    m_carLevels[CheckedCarIndex(car, "UpgradeLevels::SetCarLevel")][kind] = ClampLevel(level);
+}
+
+void UpgradeLevels::RaiseWeaponLevel(int kind)
+{
+    m_weaponLevels[kind] = ClampLevel(m_weaponLevels[kind] + 1);
+}
+
+void UpgradeLevels::SetWeaponLevel(int kind, int level)
+{
+    m_weaponLevels[kind] = ClampLevel(level);
+}
+
+int UpgradeLevels::GetWeaponLevel(int kind, bool asIndex) const
+{
+    auto it = m_weaponLevels.find(kind);
+    int level = it == m_weaponLevels.end() ? 0 : it->second;
+    return asIndex ? std::clamp(level - 1, 0, 2) : level;
+}
+
+int WeaponLevelForType(int weaponId)
+{
+    int kind = kUpgradeMachineGun;
+    switch (weaponId)
+    {
+    case 7: kind = kUpgradeTurbo; break;
+    case 12: kind = kUpgradeRailgun; break;
+    case 13: kind = kUpgradeRockets; break;
+    case 14: kind = kUpgradeFlamethrower; break;
+    default: break;
+    }
+    return GetPlayerInfo().upgradeLevels->GetWeaponLevel(kind, false);
+}
+
+int WeaponTypeForUpgradeKind(int kind)
+{
+    switch (kind)
+    {
+    case kUpgradeRockets: return 13;
+    case kUpgradeRailgun: return 12;
+    case kUpgradeFlamethrower: return 14;
+    case kUpgradeTurbo: return 7;
+    default: return 17;
+    }
+}
+
+std::string CarMeshName(int car)
+{
+    static const char* const meshes[kCarCount] = {
+        "Meshes/Cars/taxi.mesh",      "Meshes/Cars/sports.mesh", "Meshes/Cars/limo.mesh",
+        "Meshes/Cars/bus_old.mesh",   "Meshes/Cars/ambulance.mesh", "Meshes/Cars/police.mesh",
+        "Meshes/Cars/supercar.mesh",
+    };
+    return meshes[CheckedCarIndex(car, "CarMeshName")];
+}
+
+int ClampCash(long long cash)
+{
+    return static_cast<int>(std::clamp<long long>(cash, 0, kMaxCash));
+}
+
+PlayerInfoHooks& GetPlayerInfoHooks()
+{
+    static PlayerInfoHooks hooks;
+    return hooks;
+}
+
+PlayerInfo::PlayerInfo()
+{
+    FreshProgress();
+    PlayerInfoHooks& hooks = GetPlayerInfoHooks();
+    if (hooks.saveFileExists && hooks.loadSaveFile && hooks.saveFileExists())
+        hooks.loadSaveFile(*this);
+}
+
+PlayerInfo::~PlayerInfo() = default;
+
+void PlayerInfo::FreshProgress()
+{
+    arsenal = std::make_unique<CWeaponArsenal>(this);
+    upgradeLevels = std::make_unique<UpgradeLevels>();
+    unlockedItems = std::make_unique<std::array<std::uint8_t, kItemCount>>();
+    unlockedItems->fill(0);
+    (*unlockedItems)[kTaxiItem] = 1;
+    statistics = std::make_unique<std::array<std::int32_t, kStatisticsCount>>();
+    statistics->fill(0);
+    cash_ = 0;
+    currentCar = 0;
+    missionNumber = 1;
+    safeHouseTipShown = 0;
+    baseDirectionTipShown = 0;
+    currentWeaponType = -1;
+}
+
+int PlayerInfo::GetCurrentCar() const
+{
+    return CheckedCarIndex(currentCar, "PlayerInfo::GetCurrentCar");
+}
+
+int PlayerInfo::UpgradeWeapon(int kind)
+{
+    upgradeLevels->RaiseWeaponLevel(kind);
+    currentWeaponType = WeaponTypeForUpgradeKind(kind);
+    return currentWeaponType;
+}
+
+void PlayerInfo::ResetArsenal()
+{
+    if (arsenal)
+        arsenal = std::make_unique<CWeaponArsenal>(this);
+}
+
+void PlayerInfo::Reset()
+{
+    FreshProgress();
+}
+
+PlayerInfo& GetPlayerInfo()
+{
+    // Never destroyed: entities still point at it while the process exits;
+    // Release frees what it owns at world teardown.
+    static PlayerInfo* player = new PlayerInfo();
+    return *player;
+}
+
+void AccumulateMissionStatistics(PlayerInfo& player, const MissionResults& r)
+{
+    auto& s = *player.statistics;
+    s[0] += static_cast<int>(r.normalKills);
+    s[1] += static_cast<int>(r.toughKills);
+    s[2] += static_cast<int>(r.throwerKills);
+    s[3] += static_cast<int>(r.dogKills);
+    s[4] += static_cast<int>(r.explodingKills);
+    s[5] += static_cast<int>(r.rescued);
+    s[6] += static_cast<int>(r.eaten);
+    s[7] += static_cast<int>(r.elapsedSeconds);
+    player.AddCash(r.cashEarned);
+}

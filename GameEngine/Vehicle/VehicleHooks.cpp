@@ -1,0 +1,88 @@
+#include "GameEngine/Vehicle/VehicleHooks.h"
+
+#include "GameEngine/Application/ConsoleCommands.h"
+#include "GameEngine/Application/TalvorOgreConfig.h"
+#include "GameEngine/CarPhysics/ICarPhysics.h"
+#include "GameEngine/CarPhysics/ICarPhysicsLogWriter.h"
+#include "GameEngine/Frontend/DevConsole.h"
+#include "GameEngine/Save/PlayerInfo.h"
+#include "GameEngine/VXJoyPad.h"
+#include "GameEngine/Vehicle/Vehicle.h"
+#include "GameEngine/Vehicle/VehicleCamera.h"
+
+#include <OgreSceneNode.h>
+
+#include <cstdlib>
+
+namespace
+{
+class CarPhysicsConsoleLogWriter : public ICarPhysicsLogWriter
+{
+public:
+    void Write(const std::string& line) override
+    {
+        if (DevConsole* console = DevConsole::getSingletonPtr())
+            console->Print(line + "\n");
+    }
+};
+
+bool CarView(CVehicleCamera::CarView& view)
+{
+    CVehicle* car = GetPlayerInfo().car;
+    if (!car || !car->GetSceneNode())
+        return false;
+    view.position = car->GetSceneNode()->_getDerivedPosition();
+    std::shared_ptr<ICarPhysics> physics = car->GetCarPhysics();
+    if (physics)
+    {
+        view.velocity = physics->GetLinearVelocity();
+        view.forwardAxis = physics->GetOrientation().xAxis();
+        view.handbrake = physics->GetHandbrake() != 0;
+        view.thrusters = physics->AreThrustersOn();
+    }
+    else
+    {
+        view.forwardAxis = car->GetSceneNode()->_getDerivedOrientation().xAxis();
+    }
+    return true;
+}
+
+void PadTurn(CVehicleCamera::TurnInput& input)
+{
+    enum { kCameraLeft = 7, kCameraRight = 8 };
+    input.padLeft = GetJoyPad().GetBinding(kCameraLeft).GetValue(input.padLeftValue);
+    input.padRight = GetJoyPad().GetBinding(kCameraRight).GetValue(input.padRightValue);
+}
+} // namespace
+
+void InstallVehicleCameraSources(TalvorOgreConfig* settings)
+{
+    CameraSettingsAccess& access = GetCameraSettingsAccess();
+    if (settings)
+    {
+        access.get = [settings](const std::string& key, const std::string& fallback) {
+            return settings->GetSetting(key, fallback);
+        };
+        access.set = [settings](const std::string& key, const std::string& value) { settings->SetSetting(key, value); };
+        access.save = [settings] { settings->SaveConfig(); };
+    }
+    GetCameraSources().car = CarView;
+    GetCameraSources().pad = PadTurn;
+}
+
+void RegisterVehicleConsoleCommands(DevConsole& console)
+{
+    VX::RegisterConsoleCommand(console, "reload_car_physics", VX::kAnyArguments, [](const std::vector<std::string>&) {
+        if (CVehicle* car = GetPlayerInfo().car)
+            car->RebuildPhysicsModel();
+    });
+    VX::RegisterConsoleCommand(console, "show_car_debug", 1, [](const std::vector<std::string>& words) {
+        if (words[1] == "1")
+            SetCarPhysicsLogWriter(std::make_shared<CarPhysicsConsoleLogWriter>());
+        else
+            SetCarPhysicsLogWriter(nullptr);
+    });
+    VX::RegisterConsoleCommand(console, "set_camera", 1, [](const std::vector<std::string>& words) {
+        GetVehicleCamera().SetCameraType(std::atoi(words[1].c_str()));
+    });
+}

@@ -1,0 +1,54 @@
+#pragma once
+// What the player's car needs of the game around it. The game world fills
+// in the scene manager, the physics scene and the cell space when it is
+// created; the effects manager, the audio system and the car's interactions
+// (ramming, passengers) install their operations when they exist. An
+// operation left empty does nothing.
+#include <OgreVector.h>
+
+#include <functional>
+#include <string>
+
+namespace Ogre
+{
+class SceneManager;
+}
+namespace VX
+{
+namespace Physics
+{
+class Scene;
+}
+} // namespace VX
+class CCellSpace;
+class CVehicle;
+struct Telegram;
+
+struct VehicleWorld
+{
+    Ogre::SceneManager* sceneManager = nullptr;
+    VX::Physics::Scene* physicsScene = nullptr;
+    CCellSpace* cellSpace = nullptr;
+
+    // Effects manager: effect by id at a ground position; explosion decal.
+    std::function<void(int effect, const Ogre::Vector3& position)> spawnEffect;
+    std::function<void(const Ogre::Vector3& position)> addExplosionDecal;
+
+    // Audio: a one-shot sound (name, play mode, music flag, priority) and the
+    // car's engine sound.
+    std::function<void(const std::string& name, int mode, bool music, int priority)> playSound;
+    std::function<void(CVehicle& car, const std::string& audioScript)> createEngineSound;
+    std::function<void(CVehicle& car)> reloadEngineSound;
+    std::function<void(CVehicle& car, float dt)> updateEngineSound;
+    std::function<void(CVehicle& car)> engineSoundLooped;
+    std::function<void(CVehicle& car)> destroyEngineSound;
+    std::function<void()> stopWeaponLoopSound;
+
+    // Interactions: ramming and passenger pick-up each fixed step, and the
+    // messages other than damage.
+    std::function<void(CVehicle& car, float dt)> ramZombies;
+    std::function<void(CVehicle& car)> pickUpPassengers;
+    std::function<void(CVehicle& car, const Telegram& msg)> handleMessage;
+};
+
+VehicleWorld& GetVehicleWorld();

@@ -1,0 +1,343 @@
+// The player's car on the real physics layer and a headless engine: spawned
+// from its car file, driven through the controls, skidding, damaged,
+// wrecked, rebuilt and replaced.
+#include "GameEngine/CarPhysics/ICarPhysics.h"
+#include "GameEngine/GameClock.h"
+#include "GameEngine/Effects/CarEffectsAttacher.h"
+#include "GameEngine/Effects/Skidmark.h"
+#include "GameEngine/Entities/CellSpace.h"
+#include "GameEngine/Entities/EntityManager.h"
+#include "GameEngine/Entities/MessageDispatcher.h"
+#include "GameEngine/Physics/PhysicsSceneSetup.h"
+#include "GameEngine/Save/ControlMapping.h"
+#include "GameEngine/Save/PlayerInfo.h"
+#include "GameEngine/Vehicle/DamageInfo.h"
+#include "GameEngine/Vehicle/Vehicle.h"
+#include "GameEngine/Vehicle/VehicleCamera.h"
+#include "GameEngine/Vehicle/VehicleWorld.h"
+#include "Platform/Physics/PhysicsWorld.h"
+#include "Platform/Physics/Scene.h"
+#include "Platform/Physics/Shape.h"
+
+#include <Ogre.h>
+#include <OgreDefaultHardwareBufferManager.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// One engine for the whole run: OGRE allows a single root per process.
+struct Engine
+{
+    Engine()
+    {
+        log = new Ogre::LogManager();
+        log->createLog("test_vehicle.log", true, false, true);
+        root = new Ogre::Root("", "", "");
+        new Ogre::DefaultHardwareBufferManager();
+        Ogre::MaterialManager::getSingleton().initialise();
+        if (!Ogre::ControllerManager::getSingletonPtr())
+            new Ogre::ControllerManager();
+        root->addMovableObjectFactory(&skidmarks);
+
+        // The car files, and one upgrade mesh (armour level 1 of the taxi).
+        data = fs::temp_directory_path() / ("vx_vehicle_" + std::to_string(::getpid()));
+        fs::create_directories(data / "Meshes/Cars");
+        fs::create_directory_symlink(fs::path(VX_MEDIA_DIR) / "Scripts", data / "Scripts");
+        fs::copy_file(fs::path(VX_CONTENT_DIR) / "Meshes/Cars/taxi.mesh", data / "Meshes/Cars/taxi_armour_1.mesh");
+        auto& rgm = Ogre::ResourceGroupManager::getSingleton();
+        rgm.addResourceLocation(data.string(), "FileSystem", "General", true);
+        rgm.addResourceLocation(VX_CONTENT_DIR, "FileSystem", "General", true);
+        rgm.initialiseResourceGroup("General");
+        // The body materials by name (their scripts need a render system).
+        for (int car = 0; car < kCarCount; ++car)
+            for (int stage = 0; stage < 5; ++stage)
+                Ogre::MaterialManager::getSingleton().create(CarMaterial(car, static_cast<CarDamageStage>(stage)),
+                                                             "General");
+        sm = root->createSceneManager();
+    }
+    ~Engine() { fs::remove_all(data); }
+    static Engine& Get()
+    {
+        static Engine e;
+        return e;
+    }
+    Ogre::LogManager* log;
+    Ogre::Root* root;
+    SkidmarkFactory skidmarks;
+    Ogre::SceneManager* sm;
+    fs::path data;
+};
+
+class TargetEntity : public CWorldEntity
+{
+public:
+    explicit TargetEntity(Ogre::SceneManager* sm, const Ogre::Vector3& at)
+    {
+        SetSceneNode(sm->getRootSceneNode()->createChildSceneNode(at));
+    }
+    bool HandleMessage(const Telegram& msg) override
+    {
+        if (msg.msg == MSG_DAMAGE)
+        {
+            damage += static_cast<DamageInfo*>(msg.extraInfo)->damage;
+            ++hits;
+        }
+        return true;
+    }
+    float damage = 0;
+    int hits = 0;
+};
+
+class VehicleDrive : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sm = Engine::Get().sm;
+        scene = VX::CreatePhysicsScene(&world, nullptr, nullptr);
+        auto* plane = new VX::Physics::PlaneGeometry(0.0f, Ogre::Vector3::UNIT_Y);
+        plane->SetGroup(VX::CG_Ground);
+        VX::Physics::RigidBodyDescription d;
+        d.actorGroup = VX::CG_Ground;
+        scene->CreateSceneGeometry(plane, Ogre::Matrix4::IDENTITY, d);
+        VehicleWorld& w = GetVehicleWorld();
+        w = VehicleWorld();
+        w.sceneManager = sm;
+        w.physicsScene = scene;
+        w.cellSpace = &cells;
+        w.playSound = [this](const std::string& name, int, bool, int) { sounds.push_back(name); };
+        w.spawnEffect = [this](int effect, const Ogre::Vector3&) { effects.push_back(effect); };
+        clock.Install();
+    }
+    void TearDown() override
+    {
+        player.Release();
+        GetEntityManager().CleanUp();
+        GetVehicleWorld() = VehicleWorld();
+        VX::DestroyPhysicsWorld();
+        VX::SetClock({});
+    }
+
+    CVehicle* Spawn(int car = 0)
+    {
+        player.currentCar = car;
+        player.SpawnCar(Ogre::Vector3(0, 0, 0), Ogre::Quaternion::IDENTITY);
+        return player.car;
+    }
+
+    // The frame loop's fixed steps with the controls held, one frame each.
+    void Drive(std::initializer_list<int> keys, int steps)
+    {
+        PlayerControlInput in;
+        for (int k : keys)
+            in.key[k] = true;
+        for (int i = 0; i < steps; ++i)
+        {
+            const float dt = 1.0f / 30;
+            clock.Advance(dt);
+            player.ApplyControlInput(in);
+            scene->Simulate(dt);
+            camera.Step(dt, View(), {});
+            player.car->UpdateFixedStep(dt);
+            camera.Step(dt, View(), {});
+            player.car->Update(dt);
+            for (auto* c : player.car->GetEffectsAttacher()->GetSkidControllers())
+                c->getDestination()->setValue(dt);
+            for (auto* c : player.car->GetEffectsAttacher()->GetWheelControllers())
+                c->getDestination()->setValue(dt);
+            sm->getRootSceneNode()->_update(true, false);
+        }
+    }
+
+    CVehicleCamera::CarView View()
+    {
+        CVehicleCamera::CarView v;
+        v.position = player.car->GetSceneNode()->_getDerivedPosition();
+        v.velocity = player.car->GetCarPhysics()->GetLinearVelocity();
+        v.forwardAxis = player.car->GetCarPhysics()->GetOrientation().xAxis();
+        v.handbrake = player.car->GetCarPhysics()->GetHandbrake() != 0;
+        return v;
+    }
+
+    void Hit(float damage)
+    {
+        DamageInfo info;
+        info.damage = damage;
+        GetMessageDispatcher().SendTelegram(-1, player.car->GetID(), MSG_DAMAGE, &info, 0);
+        player.car->GetStateMachine()->Update(0);
+    }
+
+    size_t Count(const std::string& type)
+    {
+        size_t n = 0;
+        auto it = sm->getMovableObjectIterator(type);
+        while (it.hasMoreElements())
+        {
+            it.getNext();
+            ++n;
+        }
+        return n;
+    }
+
+    Ogre::SceneManager* sm = nullptr;
+    VX::Physics::World* world = nullptr;
+    VX::Physics::Scene* scene = nullptr;
+    CCellSpace cells;
+    PlayerInfo player;
+    CVehicleCamera camera{CameraSettingsAccess()};
+    VX::ManualClock clock;
+    std::vector<std::string> sounds;
+    std::vector<int> effects;
+};
+} // namespace
+
+TEST_F(VehicleDrive, TheTaxiComesFromItsCarFile)
+{
+    CVehicle* car = Spawn(0);
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->GetEntityType(), 1);
+    EXPECT_TRUE(car->IsAlive());
+    EXPECT_FLOAT_EQ(car->GetMaxHealth(), 500);
+    EXPECT_FLOAT_EQ(car->GetHealth(), 500);
+    EXPECT_EQ(car->GetSeats(), 3);
+    EXPECT_FLOAT_EQ(car->GetArmour(), 0.05f);
+    EXPECT_FLOAT_EQ(car->GetTurboRamming(), 0.4f);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NE(car->GetMountNode(i), nullptr) << i;
+    EXPECT_NEAR(car->GetExitNode(11)->getPosition().z, 43, 1e-3);
+    ASSERT_NE(car->GetCarBody(), nullptr);
+    EXPECT_EQ(car->GetCarBody()->GetOwner(), car);
+    ASSERT_NE(car->GetCollisionBody(), nullptr);
+    EXPECT_TRUE(car->GetCollisionBody()->IsKinematic());
+    EXPECT_EQ(car->GetCollisionBody()->GetActorGroup(), 7);
+    EXPECT_EQ(car->GetEffectsAttacher()->GetSkidControllers().size(), 4u);
+    EXPECT_EQ(car->GetEffectsAttacher()->GetLights().size(), 2u);
+    EXPECT_THROW(car->SetOrigin(Ogre::Vector3::ZERO), Ogre::UnimplementedException);
+    EXPECT_THROW(car->SetOrientation(Ogre::Quaternion::IDENTITY), Ogre::UnimplementedException);
+}
+
+TEST_F(VehicleDrive, HoldingTheAcceleratorDrivesForwardAndTheCameraFollows)
+{
+    Spawn(0);
+    Drive({}, 30); // settle on the struts
+    const Ogre::Vector3 start = player.car->GetSceneNode()->getPosition();
+    EXPECT_NEAR(start.y, 0, 3) << "the mesh's road is the ground";
+    Drive({kActionForward}, 60);
+    const Ogre::Vector3 end = player.car->GetSceneNode()->getPosition();
+    EXPECT_GT(end.x - start.x, 50) << "two seconds of throttle";
+    EXPECT_LT(std::fabs(end.z - start.z), 20);
+    EXPECT_GT(player.car->GetForwardSpeed(), 40);
+    // Behind and above the car, looking ahead of it.
+    EXPECT_LT(camera.GetEyePosition().x, end.x);
+    EXPECT_GT(camera.GetEyePosition().y, end.y + 500);
+    EXPECT_GT(camera.GetLookTarget().x, end.x);
+
+    Drive({kActionForward, kActionLeft}, 45);
+    const Ogre::Vector3 axis = player.car->GetCarPhysics()->GetOrientation().xAxis();
+    EXPECT_LT(axis.z, -0.3f) << "steering left turns towards -z";
+}
+
+TEST_F(VehicleDrive, AHandbrakeTurnLaysSkidMarks)
+{
+    Spawn(0);
+    Drive({}, 30);
+    Drive({kActionForward}, 75);
+    Drive({kActionHandbrake, kActionRight}, 30);
+    size_t longest = 0;
+    for (auto* c : player.car->GetEffectsAttacher()->GetSkidControllers())
+    {
+        auto* value = static_cast<SkidmarkOnOffControllerValue*>(c->getDestination().get());
+        Skidmark* skid = value->GetSkidmark();
+        ASSERT_NE(skid, nullptr);
+        for (unsigned chain = 0; chain < 100; ++chain)
+            longest = std::max(longest, skid->getNumChainElements(chain));
+    }
+    EXPECT_GT(longest, 3u);
+}
+
+TEST_F(VehicleDrive, DamageLooksAndTheWreckHappenOnce)
+{
+    CVehicle* car = Spawn(0);
+    TargetEntity nearTarget(sm, Ogre::Vector3(50, 0, 0));
+    TargetEntity farTarget(sm, Ogre::Vector3(100, 0, 0));
+    cells.AddEntity(&nearTarget);
+    cells.AddEntity(&farTarget);
+
+    Hit(450.05f); // to 10 %
+    EXPECT_NEAR(car->GetHealth(), 50, 1e-3);
+    EXPECT_EQ(car->GetMeshEntity()->getSubEntity(0)->getMaterialName(), "Manmade/car_vw_taxi_yellow_dest_25");
+    EXPECT_TRUE(car->GetDamageLooks().particle[0]);
+    EXPECT_FALSE(car->GetDamageLooks().particle[1]);
+    EXPECT_TRUE(car->GetDamageLooks().particle[2]);
+
+    Hit(1000);
+    EXPECT_TRUE(car->IsWrecked());
+    EXPECT_TRUE(car->IsHeld());
+    EXPECT_EQ(car->GetMeshEntity()->getSubEntity(0)->getMaterialName(), "Manmade/car_vw_taxi_yellow_dest_0");
+    EXPECT_EQ(effects, (std::vector<int>{19, 20, 21}));
+    EXPECT_EQ(nearTarget.hits, 1);
+    EXPECT_NEAR(nearTarget.damage, 750, 1e-2);
+    EXPECT_EQ(farTarget.hits, 0);
+
+    Hit(0.01f); // would heal an intact car; a wreck stays a wreck
+    EXPECT_FLOAT_EQ(car->GetHealth(), 0);
+    EXPECT_EQ(nearTarget.hits, 1);
+    EXPECT_EQ(effects.size(), 3u);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Car/damage", "Car/damage", "Car/damage"}));
+    EXPECT_EQ(car->GetMeshEntity()->getSubEntity(0)->getMaterialName(), "Manmade/car_vw_taxi_yellow_dest_0");
+
+    // Held: no input moves it.
+    const Ogre::Vector3 at = car->GetSceneNode()->getPosition();
+    Drive({kActionForward}, 30);
+    EXPECT_LT(car->GetSceneNode()->getPosition().distance(at), 10);
+    cells.RemoveEntity(&nearTarget);
+    cells.RemoveEntity(&farTarget);
+}
+
+TEST_F(VehicleDrive, UpgradeMeshesFallBackToTheLevelsThatExist)
+{
+    player.upgradeLevels->SetCarLevel(0, kUpgradeArmour, 3);
+    player.upgradeLevels->SetCarLevel(0, kUpgradeRamming, 2);
+    CVehicle* car = Spawn(0);
+    Ogre::SceneNode* armour = car->GetUpgradePartNode(0);
+    ASSERT_NE(armour, nullptr);
+    EXPECT_EQ(static_cast<Ogre::Entity*>(armour->getAttachedObject(0))->getMesh()->getName(),
+              "Meshes/Cars/taxi_armour_1.mesh");
+    EXPECT_EQ(car->GetUpgradePartNode(1), nullptr);
+    EXPECT_FLOAT_EQ(car->GetArmour(), 2.0f) << "armour from the file's lvl3";
+}
+
+TEST_F(VehicleDrive, RebuildingAndReplacingTheCarLeaveNothingBehind)
+{
+    Spawn(0);
+    Drive({kActionForward}, 20);
+    const size_t skids = Count(Skidmark::FACTORY_TYPE);
+    const size_t lights = Count("Light");
+    const size_t bodies = scene->GetBodies().size();
+    EXPECT_EQ(skids, 4u);
+    for (int i = 0; i < 3; ++i)
+    {
+        player.car->RebuildPhysicsModel();
+        Drive({kActionForward}, 5);
+    }
+    EXPECT_EQ(Count(Skidmark::FACTORY_TYPE), skids);
+    EXPECT_EQ(Count("Light"), lights);
+    EXPECT_EQ(scene->GetBodies().size(), bodies);
+
+    CVehicle* old = player.car;
+    const int oldId = old->GetID();
+    Spawn(5); // the police car replaces the taxi at the end of the frame
+    EXPECT_NE(player.car, old);
+    EXPECT_EQ(GetEntityManager().GetEntityById(oldId), old);
+    GetEntityManager().CleanUp();
+    EXPECT_EQ(GetEntityManager().GetEntityById(oldId), nullptr);
+    EXPECT_EQ(Count(Skidmark::FACTORY_TYPE), skids);
+    EXPECT_EQ(Count("Light"), lights);
+    EXPECT_EQ(scene->GetBodies().size(), bodies);
+    Drive({kActionForward}, 10);
+    EXPECT_FLOAT_EQ(player.car->GetMaxHealth(), 650);
+}
