@@ -453,7 +453,6 @@ void BuildCar(const CarSpec& c, ContentContext& ctx)
     BuildSubMesh(mesh.get(), tyres, "Manmade/car_wheel", bounds);
     mesh->_setBounds(bounds);
     mesh->_setBoundingSphereRadius((bounds.getMaximum() - bounds.getMinimum()).length() / 2);
-    mesh->setSkeletonName(skelName);
     mesh->_notifySkeleton(skel);
     for (unsigned short i = 0; i < mesh->getNumSubMeshes(); ++i)
     {
@@ -462,6 +461,9 @@ void BuildCar(const CarSpec& c, ContentContext& ctx)
         sub->vertexData->reorganiseBuffers(newDecl);
     }
     mesh->_compileBoneAssignments();
+    // Skeleton links are stored relative to the mesh's own folder, as the
+    // game's mesh loader expects ("taxi.skeleton" beside "taxi.mesh").
+    mesh->setSkeletonName(c.base + ".skeleton");
 
     SkeletonSerializer().exportSkeleton(skel.get(), ctx.Path(skelName));
     MeshSerializer().exportMesh(mesh.get(), ctx.Path(meshName));
