@@ -147,7 +147,11 @@ void RegisterShadowCommands(DevConsole& console)
         });
     }
 }
-int LoadMission() { return PlayerMissionNumber(); }
+int LoadMission()
+{
+    SpawnPlayerCarForMission();
+    return PlayerMissionNumber();
+}
 bool HasPlayerCar() { return GetPlayerInfo().car != nullptr; }
 
 void SimulatePhysicsStep(float step) { VX::StepMainPhysicsScene(step); }
