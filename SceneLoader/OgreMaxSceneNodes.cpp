@@ -700,7 +700,12 @@ void OgreMaxScene::LoadExternals(const TiXmlElement* e)
             else if (Is(c, "scale"))
                 item.scale = OgreMaxUtilities::ReadVector3(c);
             else if (Is(c, "boundingVolume"))
+            {
+                // The face count sizes a list: check it before it allocates.
+                CheckedCount(std::max(0, OgreMaxUtilities::ReadIntAttr(c, "faceCount", 0)), kMaxBoundingFaces,
+                             "boundingVolume faceCount");
                 OgreMaxUtilities::LoadBoundingVolume(c, item.boundingVolume);
+            }
             else if (Is(c, "userDataReference"))
                 item.userDataReference = OgreMaxUtilities::LoadUserDataReference(c);
             else if (Is(c, "userData"))

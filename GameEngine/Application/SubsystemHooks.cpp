@@ -1,10 +1,20 @@
 #include "GameEngine/Application/SubsystemHooks.h"
 
+#include "GameEngine/Application/ConsoleCommands.h"
+#include "GameEngine/Application/TalvorOgreConfig.h"
 #include "GameEngine/Application/Vorlanx.h"
 #include "GameEngine/Audio/AudioWiring.h"
 #include "GameEngine/Audio/GameSounds.h"
 #include "GameEngine/ControlsState.h"
 #include "GameEngine/Effects/Skidmark.h"
+#include "GameEngine/Physics/PhysicsBodyLoader.h"
+#include "GameEngine/Scene/CityPhysics.h"
+#include "GameEngine/Scene/CityScene.h"
+#include "GameEngine/Scene/ShaderConfiguratorCallback.h"
+#include "GameEngine/Scene/ShadowCommands.h"
+#include "GameEngine/Scene/VXSceneManager.h"
+#include "Platform/Physics/World.h"
+#include "SceneLoader/OgreMaxScene.h"
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Entities/MessageDispatcher.h"
 #include "GameEngine/Mission/UpgradePriceTable.h"
@@ -12,12 +22,16 @@
 #include "GameEngine/Save/GameDataSerializer.h"
 #include "GameEngine/Save/PlayerInfo.h"
 #include "GameEngine/VXJoyPad.h"
+#include "GameEngine/VXResourceLoadingListener.h"
 #include "GameEngine/Vehicle/Vehicle.h"
 #include "GameEngine/Vehicle/VehicleCamera.h"
 #include "GameEngine/Vehicle/VehicleHooks.h"
 #include "Platform/System/UserDataFolder.h"
 
 #include <OgreCamera.h>
+#include <OgreRenderSystem.h>
+#include <OgreRenderWindow.h>
+#include <OgreRoot.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
@@ -25,11 +39,16 @@ namespace VX
 {
 namespace Hooks
 {
-void InstallResourceLoadingListener() {}
-void RemoveResourceLoadingListener() {}
-void RegisterArchiveFactories() {}
-void UnregisterArchiveFactories() {}
-std::shared_ptr<Ogre::ScriptCompilerListener> CreateShaderConfigurator(TalvorOgreConfig&) { return nullptr; }
+void InstallResourceLoadingListener() { VX::InstallResourceLoadingListener(); }
+void RemoveResourceLoadingListener() { VX::RemoveResourceLoadingListener(); }
+void RegisterArchiveFactories() { VX::RegisterArchiveFactories(); }
+void UnregisterArchiveFactories() { VX::UnregisterArchiveFactories(); }
+std::shared_ptr<Ogre::ScriptCompilerListener> CreateShaderConfigurator(TalvorOgreConfig& settings)
+{
+    TalvorOgreConfig* store = &settings;
+    return std::make_shared<VX::ShaderConfiguratorCallback>(
+        [store](const std::string& key, const std::string& def) { return store->GetSetting(key, def); });
+}
 
 void CreateAudioSystem(TalvorOgreConfig& settings) { VX::Audio::CreateApplicationAudio(settings); }
 void InitAudioSystem() { VX::Audio::InitApplicationAudio(); }
@@ -59,8 +78,8 @@ Ogre::Camera* GetVehicleEngineCamera() { return GetVehicleCamera().GetCamera(); 
 void ClearVehicleEngineCamera() { GetVehicleCamera().ForgetCamera(); }
 void UpdateVehicleCamera(float dt, const OIS::MouseState& mouse) { GetVehicleCamera().Update(dt, mouse); }
 
-Ogre::SceneManagerFactory* CreateSceneManagerFactory() { return nullptr; }
-void DestroySceneManagerFactory(Ogre::SceneManagerFactory*) {}
+Ogre::SceneManagerFactory* CreateSceneManagerFactory() { return new VX::SceneManagerFactory; }
+void DestroySceneManagerFactory(Ogre::SceneManagerFactory* factory) { delete factory; }
 Ogre::MovableObjectFactory* CreateSkidmarkFactory() { return new SkidmarkFactory(); }
 void DestroySkidmarkFactory(Ogre::MovableObjectFactory* factory) { delete factory; }
 void CreatePhysicsAndGameWorld(Ogre::SceneManager*)
@@ -72,12 +91,58 @@ void DestroyPhysicsWorld()
 {
     VX::DestroyPhysicsWorld();
 }
-void LoadCityScene(Ogre::SceneManager*, TalvorOgreConfig&) {}
-void RegisterShadowCommands(DevConsole&) {}
+namespace
+{
+// The city stays loaded for the rest of the run (its scene object listens
+// to the render targets it made); the shadow commands reach its settings.
+std::unique_ptr<VX::CityLoad> gCity;
+std::unique_ptr<VX::CityPhysics> gCityPhysics;
+std::unique_ptr<BodyLoader> gOwnBodyLoader;
+
+Ogre::RenderWindow* GameWindow()
+{
+    return gApplication ? gApplication->getRenderWindow() : nullptr;
+}
+} // namespace
+
+void LoadCityScene(Ogre::SceneManager* sceneManager, TalvorOgreConfig& settings)
+{
+    if (!gBodyLoader)
+        gOwnBodyLoader = std::make_unique<BodyLoader>();
+    Physics::World* world = Physics::World::GetSingleton();
+    Physics::Scene* scene = world && !world->GetScenes().empty() ? world->GetScenes().front() : nullptr;
+    gCityPhysics = std::make_unique<VX::CityPhysics>(gBodyLoader, scene);
+    auto city = std::make_unique<VX::CityLoad>();
+    city->sceneManager = sceneManager;
+    city->window = GameWindow();
+    TalvorOgreConfig* store = &settings;
+    city->settings = [store](const std::string& key, const std::string& def) { return store->GetSetting(key, def); };
+    city->world = gCityPhysics.get();
+    gCity = std::move(city);
+    VX::LoadCityScene(*gCity);
+}
+
+void RegisterShadowCommands(DevConsole& console)
+{
+    for (const auto& command : VX::ShadowCommands())
+    {
+        std::string name = command.name;
+        RegisterConsoleCommand(console, name, int(command.words) - 1, [name, &console](const std::vector<std::string>& args) {
+            std::vector<std::string> words = args;
+            if (words.empty() || words[0] != name)
+                words.insert(words.begin(), name);
+            console.Print(VX::RunShadowCommand(words, []() -> std::shared_ptr<VX::ShadowSettings> {
+                if (!gApplication || gApplication->getApplicationMode() != 2 || !gCity)
+                    return nullptr;
+                return gCity->shadowSettings;
+            }));
+        });
+    }
+}
 int LoadMission() { return PlayerMissionNumber(); }
 bool HasPlayerCar() { return GetPlayerInfo().car != nullptr; }
 
-void SimulatePhysicsStep(float) {}
+void SimulatePhysicsStep(float step) { VX::StepMainPhysicsScene(step); }
 void PlayerCarFixedStep(float step)
 {
     if (CVehicle* car = GetPlayerInfo().car)

@@ -154,6 +154,8 @@ bool VXFrameListener::frameEnded(const Ogre::FrameEvent& evt)
     if (m_closeWatcher && m_closeWatcher->CloseRequested() && m_inputManager)
         windowClosed(m_window);
     OgreBites::WindowEventUtilities::messagePump();
+    if (m_inputManager)
+        checkWindowSize();
     if (gApplication->isQuitting() || !m_inputManager)
     {
         OgreProfileEnd("Ogre Main Loop");
@@ -353,6 +355,31 @@ void VXFrameListener::windowClosed(Ogre::RenderWindow* window)
     gApplication->quit();
     // The window goes away right after this call: let go of it first.
     destroyInput();
+}
+
+void VXFrameListener::checkWindowSize()
+{
+    // The engine's pump does not pass resizes on here: ask the window.
+    m_window->windowMovedOrResized();
+    if (m_window->getWidth() != m_lastWidth || m_window->getHeight() != m_lastHeight)
+    {
+        m_lastWidth = m_window->getWidth();
+        m_lastHeight = m_window->getHeight();
+        windowResized(m_window);
+    }
+}
+
+void VXFrameListener::windowResized(Ogre::RenderWindow* window)
+{
+    // The pointer keeps its size in pixels and the mouse its range.
+    if (window != m_window || !m_mouse)
+        return;
+    const OIS::MouseState& ms = m_mouse->getMouseState();
+    ms.width = static_cast<int>(window->getWidth());
+    ms.height = static_cast<int>(window->getHeight());
+    Ogre::LogManager::getSingleton().logMessage("Window size " + Ogre::StringConverter::toString(ms.width) + " x " +
+                                                Ogre::StringConverter::toString(ms.height));
+    m_cursor->SetWindowDimensions(window->getWidth(), window->getHeight());
 }
 
 bool VXFrameListener::keyPressed(const OIS::KeyEvent& evt)

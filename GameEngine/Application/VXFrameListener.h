@@ -44,6 +44,7 @@ public:
     bool frameStarted(const Ogre::FrameEvent& evt) override;
     bool frameEnded(const Ogre::FrameEvent& evt) override;
     void windowClosed(Ogre::RenderWindow* window) override;
+    void windowResized(Ogre::RenderWindow* window) override;
 
     bool keyPressed(const OIS::KeyEvent& evt) override;
     bool keyReleased(const OIS::KeyEvent& evt) override;
@@ -67,6 +68,7 @@ private:
     void captureInput();
     void checkConsoleKey();
     void checkDeveloperStart();
+    void checkWindowSize();
 
     bool m_keyboardBuffered = true;
     std::unique_ptr<MouseCursor> m_cursor;
@@ -83,5 +85,7 @@ private:
     bool m_graveWasDown = false;
     bool m_developerStartDone = false;
     double m_developerStartTime = -1.0;
+    unsigned int m_lastWidth = 0;
+    unsigned int m_lastHeight = 0;
     std::unique_ptr<VX::System::WindowCloseWatcher> m_closeWatcher;
 };

@@ -307,10 +307,9 @@ bool Vorlanx::setApplicationMode(int mode)
     if (m_applicationMode != NONE && !m_switchGate.IsOpen(now))
         return false;
 
-    Ogre::LogManager& log = Ogre::LogManager::getSingleton();
     if (mode == MENU)
     {
-        log.logMessage("setApplicationMode(MENU)");
+        Ogre::LogManager::getSingleton().logMessage("setApplicationMode(MENU)");
         ensureMenuLoaded();
         m_game->shutdown();
         m_menu->createCamera();
@@ -321,7 +320,7 @@ bool Vorlanx::setApplicationMode(int mode)
     }
     else if (mode == GAME)
     {
-        log.logMessage("setApplicationMode(GAME)");
+        Ogre::LogManager::getSingleton().logMessage("setApplicationMode(GAME)");
         m_menu->shutdown();
         m_game->activate();
         m_currentSceneManager = m_game->getSceneManager();

@@ -31,6 +31,8 @@ void LoadCityScene(CityLoad& load)
     load.shadowSettings->SetExtensionDistance(0);
     load.shadowSettings->SetLookAtDistance(1500);
 
+    if (load.world)
+        load.world->LoadDescriptions();
     load.callback = std::make_unique<SceneLoaderCallback>(load.world, load.settings);
     const std::string& group = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME;
     Ogre::DataStreamPtr stream = Ogre::ResourceGroupManager::getSingleton().openResource(CitySceneFile(), group);

@@ -32,6 +32,8 @@ class CityWorldHooks
 {
 public:
     virtual ~CityWorldHooks() = default;
+    // Reads the entity descriptions (before the snapshot is taken).
+    virtual void LoadDescriptions() {}
     // A snapshot of the descriptions by mesh key.
     virtual std::map<std::string, CityEntityDescription> Descriptions() = 0;
     // A kinematic body in group 1 and its destructible object for a placed

@@ -1,10 +1,65 @@
 #include "GameEngine/Scene/ShadowSettings.h"
 
+#ifndef VX_OGRE_MEDIA_DIR
+#define VX_OGRE_MEDIA_DIR "/usr/share/OGRE/Media"
+#endif
+
+#include <OgreGpuProgramManager.h>
+#include <OgreHighLevelGpuProgramManager.h>
+#include <OgreImage.h>
+#include <OgreScriptCompiler.h>
+#include <OgreResourceGroupManager.h>
 #include <OgreMaterialManager.h>
+#include <OgrePass.h>
+#include <OgreRoot.h>
+#include <OgreTechnique.h>
+#include <OgreTextureManager.h>
+#include <OgreTextureUnitState.h>
 #include <OgreSceneManager.h>
 
 namespace VX
 {
+namespace
+{
+// With shadows off the engine stops binding shadow maps, and lighting
+// programs compiled with shadows would keep sampling the last one: give
+// them a white map instead (nothing blocks the sun).
+void BindNoShadowMap()
+{
+    static const std::string name = "VX/NoShadowMap";
+    auto& tm = Ogre::TextureManager::getSingleton();
+    Ogre::TexturePtr white = tm.getByName(name, Ogre::RGN_INTERNAL);
+    if (!white)
+    {
+        Ogre::Image image(Ogre::PF_FLOAT32_R, 1, 1);
+        image.setColourAt(Ogre::ColourValue::White, 0, 0, 0);
+        white = tm.loadImage(name, Ogre::RGN_INTERNAL, image);
+    }
+    for (auto it = Ogre::MaterialManager::getSingleton().getResourceIterator(); it.hasMoreElements();)
+    {
+        auto material = Ogre::static_pointer_cast<Ogre::Material>(it.getNext());
+        for (Ogre::Technique* t : material->getTechniques())
+            for (Ogre::Pass* p : t->getPasses())
+                for (Ogre::TextureUnitState* u : p->getTextureUnitStates())
+                    if (u->getContentType() == Ogre::TextureUnitState::CONTENT_SHADOW)
+                        u->_setTexturePtr(white);
+    }
+}
+// OGRE 1.12 wants its shadow volume programs for any shadow technique; they
+// ship with the engine's media, not ours.
+void EnsureShadowVolumePrograms()
+{
+    if (Ogre::GpuProgramManager::getSingleton().getByName("Ogre/ShadowExtrudePointLight", Ogre::RGN_INTERNAL))
+        return;
+    // The engine looks for them in its internal group: add the folder there
+    // and compile the script into that group.
+    auto& rgm = Ogre::ResourceGroupManager::getSingleton();
+    rgm.addResourceLocation(VX_OGRE_MEDIA_DIR "/ShadowVolume", "FileSystem", Ogre::RGN_INTERNAL);
+    Ogre::DataStreamPtr script = rgm.openResource("ShadowVolumeExtude.program", Ogre::RGN_INTERNAL);
+    Ogre::ScriptCompilerManager::getSingleton().parseScript(script, Ogre::RGN_INTERNAL);
+}
+} // namespace
+
 ShadowSettings::ShadowSettings(float extension, float lookAt, Ogre::SceneManager* manager)
     : extensionDistance(extension), lookAtDistance(lookAt), sceneManager(manager)
 {
@@ -41,8 +96,12 @@ void ShadowSettings::EnableShadows(ShadowSettings& s, bool on)
         sm->setShadowTextureSettings(1024, 0, Ogre::PF_X8R8G8B8);
         sm->setShadowTechnique(Ogre::SHADOWTYPE_NONE);
         s.currentSetup.reset();
+        if (Ogre::TextureManager::getSingletonPtr() && Ogre::Root::getSingletonPtr() &&
+            Ogre::Root::getSingleton().getRenderSystem())
+            BindNoShadowMap();
         return;
     }
+    EnsureShadowVolumePrograms();
     sm->setShadowTextureSettings(1024, 3, Ogre::PF_X8R8G8B8);
     sm->setShadowColour(Ogre::ColourValue(0, 0, 0, 1));
     sm->setShadowTechnique(Ogre::SHADOWTYPE_TEXTURE_ADDITIVE_INTEGRATED);

@@ -1,6 +1,8 @@
 #pragma once
 // Surface materials and the scene's material library. Two touching shapes
-// use the average of their materials' friction and of their restitution.
+// use the average of their materials' friction and of their restitution
+// (each shape of a compound body its own material). The solver has one
+// friction coefficient: the dynamic one.
 #include "Platform/Physics/PhysicsTypes.h"
 
 #include <map>

@@ -172,8 +172,38 @@ struct SphereQuery : public btCollisionWorld::ContactResultCallback
 };
 } // namespace
 
+namespace
+{
+// The engine combines materials per object; a compound's shapes may carry
+// different ones, so its contacts take the material of the shape they touch.
+void ApplyShapeMaterials(btDispatcher* dispatcher)
+{
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i)
+    {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        RigidBody* a = BodyOf(m->getBody0());
+        RigidBody* b = BodyOf(m->getBody1());
+        if (!a || !b)
+            continue;
+        bool mixedA = a->GetInternals()->compound && a->GetShapes().size() > 1;
+        bool mixedB = b->GetInternals()->compound && b->GetShapes().size() > 1;
+        if (!mixedA && !mixedB)
+            continue;
+        for (int j = 0; j < m->getNumContacts(); ++j)
+        {
+            btManifoldPoint& pt = m->getContactPoint(j);
+            const Material* ma = ShapeOfPart(a, pt.m_index0)->GetMaterial();
+            const Material* mb = ShapeOfPart(b, pt.m_index1)->GetMaterial();
+            pt.m_combinedFriction = Material::CombineFriction(ma, mb);
+            pt.m_combinedRestitution = Material::CombineRestitution(ma, mb);
+        }
+    }
+}
+} // namespace
+
 void VxDynamicsWorld::solveConstraints(btContactSolverInfo& info)
 {
+    ApplyShapeMaterials(getDispatcher());
     ModifyContacts(*scene, getDispatcher());
     btDiscreteDynamicsWorld::solveConstraints(info);
 }

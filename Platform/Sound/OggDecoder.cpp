@@ -37,10 +37,10 @@ int SeekCb(void* src, ogg_int64_t offset, int whence)
 
 long TellCb(void* src) { return long(static_cast<Ogre::DataStream*>(src)->tell()); }
 
+// A resource name known to the resource groups first, else a path on disk.
 Ogre::DataStreamPtr OpenSource(const std::string& file)
 {
-    auto* rgm = Ogre::ResourceGroupManager::getSingletonPtr();
-    if (rgm)
+    if (auto* rgm = Ogre::ResourceGroupManager::getSingletonPtr())
     {
         try
         {
@@ -51,17 +51,19 @@ Ogre::DataStreamPtr OpenSource(const std::string& file)
         {
         }
     }
-    auto in = std::make_shared<std::ifstream>(file, std::ios::binary);
+    auto* in = new std::ifstream(file, std::ios::binary);
     if (!*in)
+    {
+        delete in;
         return Ogre::DataStreamPtr();
-    return std::make_shared<Ogre::FileStreamDataStream>(file, in.get(), false);
+    }
+    return std::make_shared<Ogre::FileStreamDataStream>(file, in, true);
 }
 } // namespace
 
 struct OggDecoder::Impl
 {
     Ogre::DataStreamPtr source;
-    std::shared_ptr<std::ifstream> keepAlive;
     OggVorbis_File vf;
     bool open = false;
     int channels = 0;
@@ -78,26 +80,7 @@ OggDecoder::~OggDecoder()
 
 bool OggDecoder::Open(const std::string& file, std::string* error)
 {
-    auto* rgm = Ogre::ResourceGroupManager::getSingletonPtr();
-    bool fromGroups = false;
-    if (rgm)
-    {
-        try
-        {
-            fromGroups = rgm->resourceExistsInAnyGroup(file);
-        }
-        catch (const Ogre::Exception&)
-        {
-        }
-    }
-    if (fromGroups)
-        mImpl->source = OpenSource(file);
-    else
-    {
-        mImpl->keepAlive = std::make_shared<std::ifstream>(file, std::ios::binary);
-        if (*mImpl->keepAlive)
-            mImpl->source = std::make_shared<Ogre::FileStreamDataStream>(file, mImpl->keepAlive.get(), false);
-    }
+    mImpl->source = OpenSource(file);
     if (!mImpl->source)
     {
         if (error)

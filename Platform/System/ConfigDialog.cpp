@@ -52,6 +52,7 @@ struct DialogView
         {
             GtkTreePath* path = gtk_tree_path_new_from_indices(selected, -1);
             gtk_tree_selection_select_path(gtk_tree_view_get_selection(GTK_TREE_VIEW(list)), path);
+            gtk_tree_view_scroll_to_cell(GTK_TREE_VIEW(list), path, nullptr, FALSE, 0.0f, 0.0f);
             gtk_tree_path_free(path);
         }
         filling = false;

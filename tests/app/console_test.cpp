@@ -153,3 +153,22 @@ TEST(DevConsole, CloseWithoutAnApplicationOnlyHides)
     EXPECT_TRUE(console.HasCommand("show_debug_overlay"));
     EXPECT_TRUE(console.HasCommand("show_profiler"));
 }
+
+TEST(DevConsole, SlidesOpenAndClosedAtTwiceTheFrameTime)
+{
+    DevConsole console;
+    Ogre::FrameEvent frame{};
+    frame.timeSinceLastFrame = 0.2f;
+    console.SetVisible(true);
+    console.frameStarted(frame);
+    EXPECT_FLOAT_EQ(console.GetHeight(), 0.4f);
+    console.frameStarted(frame);
+    console.frameStarted(frame);
+    EXPECT_FLOAT_EQ(console.GetHeight(), 1.0f) << "capped when fully open";
+    console.SetVisible(false);
+    console.frameStarted(frame);
+    EXPECT_FLOAT_EQ(console.GetHeight(), 0.6f);
+    for (int i = 0; i < 5; ++i)
+        console.frameStarted(frame);
+    EXPECT_FLOAT_EQ(console.GetHeight(), 0.0f) << "never below closed";
+}

@@ -143,3 +143,23 @@ TEST(MissionEnd, OutroAfterTheLastMissionElseTheStatistics)
     EXPECT_EQ(Vorlanx::missionEndScreen(true, 1), 5);
     EXPECT_EQ(Vorlanx::missionEndScreen(false, 18), 4);
 }
+
+TEST(VorlanxModes, SwitchesFollowTheRoundedSecondRule)
+{
+    ClockGuard guard;
+    Vorlanx application;
+    // Mode values other than MENU and GAME touch no engine object but
+    // still count as switches.
+    EXPECT_FALSE(application.setApplicationMode(0)) << "already the current mode";
+    guard.clock.now = 10.6;
+    EXPECT_TRUE(application.setApplicationMode(3));
+    EXPECT_EQ(application.getApplicationMode(), 3);
+    EXPECT_FALSE(application.setApplicationMode(3)) << "already the current mode";
+    guard.clock.now = 10.99;
+    EXPECT_FALSE(application.setApplicationMode(4));
+    EXPECT_EQ(application.getApplicationMode(), 3);
+    guard.clock.now = 11.0;
+    EXPECT_TRUE(application.setApplicationMode(4));
+    guard.clock.now = 11.3; // stored 11: nothing blocked
+    EXPECT_TRUE(application.setApplicationMode(5));
+}

@@ -76,6 +76,7 @@ protected:
         Ogre::NameValuePairList params{{"numberOfChains", "100"}, {"maxElements", "80"}};
         skid = static_cast<Skidmark*>(
             sm->createMovableObject("skid_" + std::to_string(serial++), Skidmark::FACTORY_TYPE, &params));
+        skidName = skid->getName();
         skidNode = sm->getRootSceneNode()->createChildSceneNode();
         skidNode->attachObject(skid);
         wheelNode = carNode->createChildSceneNode(Ogre::Vector3(tire->position.x, 0.5f, tire->position.z));
@@ -86,7 +87,7 @@ protected:
     void TearDown() override
     {
         value.reset();
-        if (sm->hasMovableObject(skid->getName(), Skidmark::FACTORY_TYPE))
+        if (sm->hasMovableObject(skidName, Skidmark::FACTORY_TYPE))
             sm->destroyMovableObject(skid);
         sm->destroySceneNode(skidNode);
         carNode->removeAndDestroyAllChildren();
@@ -114,6 +115,7 @@ protected:
     Ogre::SceneNode* skidNode = nullptr;
     Ogre::SceneNode* wheelNode = nullptr;
     Skidmark* skid = nullptr;
+    std::string skidName;
     std::unique_ptr<SkidmarkOnOffControllerValue> value;
 };
 int SkidmarkTest::serial = 0;

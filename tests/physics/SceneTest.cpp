@@ -224,6 +224,30 @@ TEST_F(PhysicsSceneTest, MaterialsCombineByAveraging)
     }
 }
 
+TEST_F(PhysicsSceneTest, EachShapeOfACompoundUsesItsOwnMaterial)
+{
+    CombineProbe probe;
+    scene->SetContactModify(&probe);
+    scene->SetActorGroupPairFlags(2, 0, CPF_ModifyContacts);
+    StaticBox(Ogre::Vector3(0, -5, 0), Ogre::Vector3(2000, 10, 2000), 0)->GetFirstShape()->SetMaterial(
+        scene->GetMaterial(0));
+    auto* rough = new VX::Physics::Sphere(10);
+    rough->SetGroup(2);
+    rough->SetMaterial(scene->GetMaterial(2));
+    rough->SetLocalPosition(Ogre::Vector3(0, 100, 0));  // far above: never touches
+    auto* smooth = new VX::Physics::Sphere(10);
+    smooth->SetGroup(2);
+    smooth->SetMaterial(scene->GetMaterial(6));
+    RigidBodyDescription d;
+    d.mass = 10;
+    d.actorGroup = 2;
+    scene->CreateCompoundBody(At(Ogre::Vector3(0, 9.5f, 0)), d, {rough, smooth});
+    Steps(2);
+    EXPECT_GT(probe.calls, 0);
+    EXPECT_FLOAT_EQ(probe.friction, 0.1f);
+    EXPECT_FLOAT_EQ(probe.restitution, 0.2f);
+}
+
 TEST_F(PhysicsSceneTest, DroppedContactsLetBodiesPass)
 {
     CombineProbe probe;

@@ -78,13 +78,18 @@ TEST_P(CityRender, LoadsAndRendersWithShadowType)
 
     // The car's view: low behind the car on a street, looking along it.
     Ogre::SceneNode* camNode = env.Camera()->getParentSceneNode();
-    camNode->setPosition(-1560, 28, 900);
-    camNode->lookAt(Ogre::Vector3(-1540, 10, 0), Ogre::Node::TS_WORLD);
+    env.Camera()->setFarClipDistance(6000); // as far as the car's camera sees
+    camNode->setPosition(-1560 * 4, 110, 900 * 4);
+    camNode->lookAt(Ogre::Vector3(-1540 * 4, 40, 0), Ogre::Node::TS_WORLD);
     env.RenderFrames(3);
     env.Screenshot("city_car_" + type + ".png");
     if (type == "Soft")
     {
-        camNode->setPosition(0, 5200, 2600);
+        // The whole city, without the haze that hides it from this far.
+        env.Camera()->setFarClipDistance(60000);
+        sm->setFog(Ogre::FOG_NONE);
+        VX::ShadowSettings::EnableShadows(*load.shadowSettings, false);
+        camNode->setPosition(0, 5200 * 4, 2600 * 4);
         camNode->lookAt(Ogre::Vector3(0, 0, 0), Ogre::Node::TS_WORLD);
         env.RenderFrames(2);
         env.Screenshot("city_above.png");

@@ -85,8 +85,6 @@ RenderEnv::RenderEnv()
     rgm.addResourceLocation(VX_MEDIA_DIR, "FileSystem", "General", true);
     rgm.addResourceLocation(VX_CONTENT_DIR, "FileSystem", "General", true);
     rgm.addResourceLocation(VX_SOURCE_DIR "/tests/scene_render/data", "FileSystem", "General", true);
-    // The engine's own shadow volume programs (stencil shadows of scene files).
-    rgm.addResourceLocation("/usr/share/OGRE/Media/ShadowVolume", "FileSystem", "General");
     rgm.initialiseAllResourceGroups();
 }
 
@@ -106,7 +104,7 @@ Ogre::SceneManager* RenderEnv::NewSceneManager(const std::string& name)
     Ogre::SceneManager* sm = root->createSceneManager(VX::SceneManagerTypeName(), name);
     camera = sm->createCamera(name + "/Camera");
     camera->setNearClipDistance(1);
-    camera->setFarClipDistance(9000);
+    camera->setFarClipDistance(40000);
     camera->setAspectRatio(1024.0f / 768.0f);
     sm->getRootSceneNode()->createChildSceneNode(name + "/CameraNode")->attachObject(camera);
     window->addViewport(camera);

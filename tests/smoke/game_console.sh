@@ -38,5 +38,5 @@ wm_delete "$GAME_WINDOW"
 wait_game 60
 [ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS"
 if grep -E '^[0-9:]+ (Error|OGRE EXCEPTION)' "$LOG"; then fail "errors in Ogre.log"; fi
-grep -q "Game scene manager: OctreeSceneManager" "$LOG" || fail "game mode without the octree scene manager"
+grep -q "Game scene manager: VXSceneManager" "$LOG" || fail "game mode without the game's own scene manager"
 echo "PASS"

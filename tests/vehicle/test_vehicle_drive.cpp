@@ -329,11 +329,12 @@ TEST_F(VehicleDrive, RebuildingAndReplacingTheCarLeaveNothingBehind)
     EXPECT_EQ(scene->GetBodies().size(), bodies);
 
     CVehicle* old = player.car;
+    const int oldId = old->GetID();
     Spawn(5); // the police car replaces the taxi at the end of the frame
     EXPECT_NE(player.car, old);
-    EXPECT_EQ(GetEntityManager().GetEntityById(old->GetID()), old);
+    EXPECT_EQ(GetEntityManager().GetEntityById(oldId), old);
     GetEntityManager().CleanUp();
-    EXPECT_EQ(GetEntityManager().GetEntityById(old->GetID()), nullptr);
+    EXPECT_EQ(GetEntityManager().GetEntityById(oldId), nullptr);
     EXPECT_EQ(Count(Skidmark::FACTORY_TYPE), skids);
     EXPECT_EQ(Count("Light"), lights);
     EXPECT_EQ(scene->GetBodies().size(), bodies);

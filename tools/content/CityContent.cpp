@@ -1,8 +1,10 @@
 // The city's meshes and textures: ground, pavements, buildings of several
 // sizes, the houses missions use as hideouts and the safe house, street
 // props with their debris parts, the clouds decal and the sky.
-// One unit is 10 cm: a road is 120 wide, a block 400, a building 60 to 320
-// tall.
+// The physics runs at 40 units to the metre (gravity 392): the shapes below
+// are drawn in decimetres and scaled by 4 when written, so a road is 480
+// units (12 m) wide, a block 1600 and a building 240 to 1280 tall.
+#include "CollisionMeshWriter.h"
 #include "ContentTool.h"
 
 #include <OgreManualObject.h>
@@ -16,6 +18,11 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <stdexcept>
+#include <sstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +30,8 @@
 namespace
 {
 using Ogre::Vector3;
+
+constexpr float kScale = 4.0f; // decimetres to game units
 
 // ---------------------------------------------------------------- textures
 
@@ -127,11 +136,16 @@ struct MeshBuilder
         const float uv[4][2] = {{0, v}, {u, v}, {u, 0}, {0, 0}};
         for (int i = 0; i < 4; ++i)
         {
-            mo.position(p[i]);
+            Vector3 scaled = p[i] * kScale;
+            mo.position(scaled);
+            vertices.push_back(scaled);
             mo.normal(n);
             mo.textureCoord(uv[i][0], uv[i][1]);
         }
         mo.quad(base, base + 1, base + 2, base + 3);
+        Ogre::uint32 f = Ogre::uint32(vertices.size() - 4);
+        for (Ogre::uint32 i : {f, f + 1, f + 2, f, f + 2, f + 3})
+            indices.push_back(i);
         base += 4;
     }
 
@@ -173,8 +187,17 @@ struct MeshBuilder
             Quad(c[i], c[(i + 1) % 4], top, top, 1, 1);
     }
 
+    // The convex collision mesh of what was built, beside the render mesh.
+    void SaveConvex(ContentContext& ctx, const std::string& file)
+    {
+        std::string nxs = file.substr(0, file.find('.')) + "_c1.nxs";
+        WriteCollisionMesh(ctx, nxs, vertices, indices, VX::Physics::MT_Convex);
+        Save(ctx, file);
+    }
+
     void Save(ContentContext& ctx, const std::string& file)
     {
+        Geometry()[file] = {vertices, indices};
         Ogre::MeshPtr mesh = mo.convertToMesh(file, "General");
         mesh->buildEdgeList();
         Ogre::MeshSerializer().exportMesh(mesh.get(), ctx.Path(file));
@@ -182,8 +205,22 @@ struct MeshBuilder
         Ogre::MeshManager::getSingleton().remove(mesh);
     }
 
+    struct Shape
+    {
+        std::vector<Vector3> vertices;
+        std::vector<Ogre::uint32> indices;
+    };
+    // Every mesh written, by name, for the city's static collision.
+    static std::map<std::string, Shape>& Geometry()
+    {
+        static std::map<std::string, Shape> shapes;
+        return shapes;
+    }
+
     Ogre::ManualObject mo;
     Ogre::uint32 base = 0;
+    std::vector<Vector3> vertices;
+    std::vector<Ogre::uint32> indices;
 };
 
 // Building footprints (x by z) and heights used by the scene.
@@ -191,7 +228,7 @@ struct BuildingSize
 {
     int w, d, h;
 };
-const BuildingSize kBuildings[] = {{160, 160, 120}, {160, 160, 220}, {180, 120, 320}, {120, 180, 160},
+const BuildingSize kBuildings[] = {{160, 160, 120}, {160, 160, 220}, {180, 120, 250}, {120, 180, 160},
                                    {360, 160, 90},  {160, 360, 140}, {360, 360, 60},  {200, 200, 260}};
 
 std::string BuildingMeshName(const BuildingSize& b)
@@ -206,7 +243,7 @@ void MakeCityMeshes(ContentContext& ctx)
         // Ground: asphalt under the whole city (4800 across), tiled.
         MeshBuilder m("ground");
         m.Begin("City/Asphalt");
-        m.Quad({-2400, 0, 2400}, {2400, 0, 2400}, {2400, 0, -2400}, {-2400, 0, -2400}, 60, 60);
+        m.Quad({-2400, 0, 2400}, {2400, 0, 2400}, {2400, 0, -2400}, {-2400, 0, -2400}, 120, 120);
         m.End();
         m.Save(ctx, "Meshes/City/ground.mesh");
     }
@@ -309,31 +346,31 @@ void MakePropMeshes(ContentContext& ctx)
         m.Begin("Props/BarrelRed");
         m.Cylinder(6, 0, 18, 12);
         m.End();
-        m.Save(ctx, "Meshes/Props/barrel.mesh");
+        m.SaveConvex(ctx, "Meshes/Props/barrel.mesh");
         MeshBuilder lower("barrel_part_0");
         lower.Begin("Props/BarrelRed");
         lower.Cylinder(6, 0, 9, 12);
         lower.End();
-        lower.Save(ctx, "Meshes/Props/Parts/barrel_part_0.mesh");
+        lower.SaveConvex(ctx, "Meshes/Props/Parts/barrel_part_0.mesh");
         MeshBuilder upper("barrel_part_1");
         upper.Begin("Props/BarrelRed");
         upper.Cylinder(6, 0, 9, 12);
         upper.End();
-        upper.Save(ctx, "Meshes/Props/Parts/barrel_part_1.mesh");
+        upper.SaveConvex(ctx, "Meshes/Props/Parts/barrel_part_1.mesh");
     }
     {
         MeshBuilder m("crate");
         m.Begin("Props/Wood");
         m.Box({-8, 0, -8}, {8, 16, 8}, 0, true);
         m.End();
-        m.Save(ctx, "Meshes/Props/crate.mesh");
+        m.SaveConvex(ctx, "Meshes/Props/crate.mesh");
         for (int i = 0; i < 3; ++i)
         {
             MeshBuilder p("crate_part");
             p.Begin("Props/Wood");
             p.Box({-8, 0, -2.5f}, {8, 5, 2.5f}, 0, true);
             p.End();
-            p.Save(ctx, "Meshes/Props/Parts/crate_part_" + std::to_string(i) + ".mesh");
+            p.SaveConvex(ctx, "Meshes/Props/Parts/crate_part_" + std::to_string(i) + ".mesh");
         }
     }
     {
@@ -346,17 +383,17 @@ void MakePropMeshes(ContentContext& ctx)
         m.Box({-16, 0, -3}, {-14, 6, 3});
         m.Box({14, 0, -3}, {16, 6, 3});
         m.End();
-        m.Save(ctx, "Meshes/Props/bench.mesh");
+        m.SaveConvex(ctx, "Meshes/Props/bench.mesh");
         MeshBuilder seat("bench_part_0");
         seat.Begin("Props/Wood");
         seat.Box({-18, 0, -4}, {18, 2, 4}, 0, true);
         seat.End();
-        seat.Save(ctx, "Meshes/Props/Parts/bench_part_0.mesh");
+        seat.SaveConvex(ctx, "Meshes/Props/Parts/bench_part_0.mesh");
         MeshBuilder back("bench_part_1");
         back.Begin("Props/Wood");
         back.Box({-18, 0, -0.75f}, {18, 8, 0.75f}, 0, true);
         back.End();
-        back.Save(ctx, "Meshes/Props/Parts/bench_part_1.mesh");
+        back.SaveConvex(ctx, "Meshes/Props/Parts/bench_part_1.mesh");
     }
     {
         // A fence section, 40 long.
@@ -367,14 +404,14 @@ void MakePropMeshes(ContentContext& ctx)
         m.Box({-20, 7, -0.5f}, {20, 9, 0.5f}, 0, true);
         m.Box({-20, 2.5f, -0.5f}, {20, 4.5f, 0.5f}, 0, true);
         m.End();
-        m.Save(ctx, "Meshes/Props/fence.mesh");
+        m.SaveConvex(ctx, "Meshes/Props/fence.mesh");
         for (int i = 0; i < 2; ++i)
         {
             MeshBuilder p("fence_part");
             p.Begin("Props/FenceWhite");
             p.Box({-10, 0, -0.8f}, {10, 12, 0.8f}, 0, true);
             p.End();
-            p.Save(ctx, "Meshes/Props/Parts/fence_part_" + std::to_string(i) + ".mesh");
+            p.SaveConvex(ctx, "Meshes/Props/Parts/fence_part_" + std::to_string(i) + ".mesh");
         }
     }
     {
@@ -382,24 +419,84 @@ void MakePropMeshes(ContentContext& ctx)
         m.Begin("Props/BinGreen");
         m.Box({-5, 0, -5}, {5, 14, 5});
         m.End();
-        m.Save(ctx, "Meshes/Props/trash_bin.mesh");
+        m.SaveConvex(ctx, "Meshes/Props/trash_bin.mesh");
         MeshBuilder p("trash_bin_part_0");
         p.Begin("Props/BinGreen");
         p.Box({-5, 0, -5}, {5, 7, 5}, 0, true);
         p.End();
-        p.Save(ctx, "Meshes/Props/Parts/trash_bin_part_0.mesh");
+        p.SaveConvex(ctx, "Meshes/Props/Parts/trash_bin_part_0.mesh");
     }
     {
         // The clouds decal: a wide quad high above the city, seen from below.
         MeshBuilder m("clouds");
         m.Begin("Props/Clouds");
-        m.Quad({-4000, 0, -4000}, {4000, 0, -4000}, {4000, 0, 4000}, {-4000, 0, 4000}, 3, 3);
+        m.Quad({-5000, 0, -5000}, {5000, 0, -5000}, {5000, 0, 5000}, {-5000, 0, 5000}, 4, 4);
         m.End();
         m.Save(ctx, "Meshes/Props/Decals/clouds_01.mesh");
     }
 }
 
+// The city's one static collision mesh: every placed mesh of the scene
+// that is not a destroyable prop, in world space, as triangles.
+void MakeCityCollision(ContentContext& ctx)
+{
+    std::ifstream in(ctx.mediaDir + "/Meshes/City/City.scene");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string scene = text.str();
+    static const std::regex posRe("<position x=\"([-0-9.e]+)\" y=\"([-0-9.e]+)\" z=\"([-0-9.e]+)\"");
+    static const std::regex rotRe("angle=\"([-0-9.e]+)\"");
+    static const std::regex meshRe("meshFile=\"([^\"]+)\"");
+    static const std::set<std::string> solid = {"Meshes/City/pavement.mesh", "Meshes/City/park.mesh",
+                                                "Meshes/City/house_01.mesh", "Meshes/City/safehouse_01.mesh",
+                                                "Meshes/Props/tree.mesh", "Meshes/Props/lamp_post.mesh"};
+    std::vector<Vector3> vertices;
+    std::vector<Ogre::uint32> indices;
+    auto add = [&](const std::string& mesh, const Vector3& at, float yaw) {
+        auto it = MeshBuilder::Geometry().find(mesh);
+        if (it == MeshBuilder::Geometry().end())
+            return;
+        Ogre::Quaternion q(Ogre::Radian(yaw), Vector3::UNIT_Y);
+        Ogre::uint32 first = Ogre::uint32(vertices.size());
+        for (const auto& v : it->second.vertices)
+            vertices.push_back(at + q * v);
+        for (Ogre::uint32 i : it->second.indices)
+            indices.push_back(first + i);
+    };
+    // Each node, and each entity of the static geometry batches, is one
+    // piece with at most one mesh (the scene's own generated layout).
+    auto between = [&](const std::string& open, const std::string& close) {
+        std::vector<std::string> out;
+        for (size_t at = scene.find(open); at != std::string::npos; at = scene.find(open, at + 1))
+        {
+            size_t end = scene.find(close, at);
+            if (end == std::string::npos)
+                break;
+            out.push_back(scene.substr(at, end - at));
+        }
+        return out;
+    };
+    std::vector<std::string> pieces = between("<node>", "</node>");
+    for (const std::string& e : between("<entity meshFile=", "</entity>"))
+        pieces.push_back(e);
+    for (const std::string& piece : pieces)
+    {
+        std::smatch m, p, r;
+        if (!std::regex_search(piece, m, meshRe) || !std::regex_search(piece, p, posRe))
+            continue;
+        std::string mesh = m[1];
+        if (!solid.count(mesh) && mesh.rfind("Meshes/City/building_", 0) != 0)
+            continue;
+        float yaw = std::regex_search(piece, r, rotRe) ? std::stof(r[1]) : 0.0f;
+        add(mesh, Vector3(std::stof(p[1]), std::stof(p[2]), std::stof(p[3])), yaw);
+    }
+    if (indices.empty())
+        throw std::runtime_error("the city scene places no solid mesh");
+    WriteCollisionMesh(ctx, "Meshes/City/physics_seg_0_0.nxs", vertices, indices, VX::Physics::MT_Triangle);
+}
+
 ContentRegistrar gCityTextures("city-textures", 10, MakeTextures);
 ContentRegistrar gCityMeshes("city-meshes", 30, MakeCityMeshes);
 ContentRegistrar gPropMeshes("city-props", 31, MakePropMeshes);
+ContentRegistrar gCityCollision("city-collision", 32, MakeCityCollision);
 } // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes media/Meshes/City/City.scene and entities_description.xml.
 
-The city is 8 x 8 blocks of 400 units with roads of 120 between them
-(one unit is 10 cm), about 4200 units across. Run it again after changing
+The city is 8 x 8 blocks of 1600 units with roads of 480 between them
+(40 units to the metre, as the physics), about 16800 units across. Run it again after changing
 the layout; the output is committed.
 """
 import os
@@ -12,6 +12,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "media", "Meshes", "City")
 
 BLOCKS = 8
+# The layout is drawn in decimetres; positions are written 4 times larger.
+S = 4
 BLOCK = 400
 ROAD = 120
 PITCH = BLOCK + ROAD
@@ -35,7 +37,7 @@ def out(text):
 
 def node(x, y, z, body, yaw=None, scale=None):
     out('    <node>')
-    out('      <position x="%g" y="%g" z="%g"/>' % (x, y, z))
+    out('      <position x="%g" y="%g" z="%g"/>' % (x * S, y * S, z * S))
     if yaw is not None:
         out('      <rotation axisX="0" axisY="1" axisZ="0" angle="%g"/>' % yaw)
     if scale is not None:
@@ -110,11 +112,11 @@ def house_block(cx, cz, mesh):
 
 out('<scene formatVersion="1.0" upAxis="y" unitsPerMeter="10" unitType="decimeters" minOgreVersion="1.6" author="Vorlanx">')
 out('  <environment>')
-out('    <clipping near="1" far="9000"/>')
-out('    <fog mode="linear" linearStart="0.35" linearEnd="1">')
+out('    <clipping near="1" far="14000"/>')
+out('    <fog mode="linear" linearStart="0.3" linearEnd="1">')
 out('      <colourDiffuse r="0.72" g="0.78" b="0.85"/>')
 out('    </fog>')
-out('    <skyDome material="City/Sky" curvature="10" tiling="1" distance="4000"/>')
+out('    <skyDome material="City/Sky" curvature="10" tiling="1" distance="6000"/>')
 out('    <colourAmbient r="0.55" g="0.55" b="0.58"/>')
 out('    <colourBackground r="0.72" g="0.78" b="0.85"/>')
 out('  </environment>')
@@ -175,11 +177,11 @@ out('  </nodes>')
 out('  <staticGeometries>')
 out('    <staticGeometry name="CityLampPosts" castShadows="true" renderingDistance="0">')
 out('      <origin x="0" y="0" z="0"/>')
-out('      <dimensions x="1100" y="1000" z="1100"/>')
+out('      <dimensions x="4400" y="4000" z="4400"/>')
 out('      <entities>')
 for (x, y, z, yaw) in lamp_posts:
     out('        <entity meshFile="Meshes/Props/lamp_post.mesh">')
-    out('          <position x="%g" y="%g" z="%g"/>' % (x, y, z))
+    out('          <position x="%g" y="%g" z="%g"/>' % (x * S, y * S, z * S))
     out('          <rotation axisX="0" axisY="1" axisZ="0" angle="%g"/>' % yaw)
     out('        </entity>')
 out('      </entities>')

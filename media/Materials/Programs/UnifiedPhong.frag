@@ -29,7 +29,9 @@ float ShadowLight(float nl)
     // the light camera's clip depth, as the caster wrote it.
     vec3 p = vShadowPos.xyz / vShadowPos.w;
     vec2 uv = p.xy;
-    if (uv.x <= 0.0 || uv.x >= 1.0 || uv.y <= 0.0 || uv.y >= 1.0)
+    // Outside the shadow camera's window or depth range nothing is known to
+    // block the sun.
+    if (uv.x <= 0.0 || uv.x >= 1.0 || uv.y <= 0.0 || uv.y >= 1.0 || p.z >= 1.0 || p.z <= -1.0)
         return 1.0;
     // Surfaces at a grazing angle to the sun need more bias against acne.
     float depth = p.z * 0.5 + 0.5 - mix(0.012, 0.003, nl);
@@ -61,6 +63,7 @@ void main()
         colour += shadow * (lightDiffuse[i].rgb * matDiffuse.rgb * nl + lightSpecular[i].rgb * matSpecular.rgb * spec);
     }
     colour *= tex.rgb;
-    float fog = fogParams.z > 0.0 ? clamp((fogParams.z - vDepth) * fogParams.w, 0.0, 1.0) : 1.0;
+    // Linear fog (the city's); without fog the engine leaves the range 0..1.
+    float fog = fogParams.z > 1.0 ? clamp((fogParams.z - vDepth) * fogParams.w, 0.0, 1.0) : 1.0;
     gl_FragColor = vec4(mix(fogColour.rgb, colour, fog), tex.a * matDiffuse.a);
 }

@@ -1,0 +1,114 @@
+#include "GameEngine/Scene/CityPhysics.h"
+
+#include "GameEngine/Physics/PhysicsBodyLoader.h"
+#include "GameEngine/Physics/PhysicsSceneSetup.h"
+#include "Platform/Physics/Scene.h"
+
+#include <OgreEntity.h>
+#include <OgreException.h>
+#include <OgreLogManager.h>
+#include <OgreMeshManager.h>
+
+namespace VX
+{
+namespace
+{
+CityPhysics::DestroyableFactory& Factory()
+{
+    static CityPhysics::DestroyableFactory factory;
+    return factory;
+}
+} // namespace
+
+CityPhysics::CityPhysics(BodyLoader* l, Physics::Scene* s) : loader(l), scene(s) {}
+
+void CityPhysics::SetDestroyableFactory(DestroyableFactory factory)
+{
+    Factory() = std::move(factory);
+}
+
+void CityPhysics::LoadDescriptions()
+{
+    if (loader)
+        loader->LoadDescriptions();
+}
+
+std::map<std::string, CityEntityDescription> CityPhysics::Descriptions()
+{
+    std::map<std::string, CityEntityDescription> out;
+    if (!loader)
+        return out;
+    for (const auto& [key, d] : loader->GetDescriptions())
+    {
+        CityEntityDescription c;
+        c.destroyable = d.destroyable;
+        c.collidable = d.collidable;
+        c.explodable = d.explodable;
+        c.mass = d.mass;
+        c.health = d.health;
+        c.antiramming = d.antiramming;
+        c.particle = d.particle;
+        c.parts = d.parts;
+        c.collisionModels = d.collisionModels;
+        out[key] = c;
+    }
+    return out;
+}
+
+bool CityPhysics::CreateDestroyable(Ogre::Entity* entity, const std::string&, const CityEntityDescription& description)
+{
+    if (!loader || !scene)
+        return false;
+    Physics::RigidBody* body = loader->LoadAndPlaceBody(entity, loader, scene, CG_Destroyable);
+    if (!body)
+        return false;
+    // Props stand still until something breaks them.
+    if (auto* dynamic = dynamic_cast<Physics::Body*>(body))
+        dynamic->RaiseBodyFlag(Physics::BF_Kinematic);
+    if (Factory())
+        Factory()(entity, body, description);
+    return true;
+}
+
+void CityPhysics::AddGroundPlane()
+{
+    if (!scene)
+        return;
+    auto* plane = new Physics::PlaneGeometry(2.0f, Ogre::Vector3::UNIT_Y);
+    plane->SetGroup(CG_Ground);
+    Physics::SceneGeometry* ground =
+        scene->CreateSceneGeometry(plane, Ogre::Matrix4::IDENTITY, Physics::RigidBodyDescription());
+    ground->SetActorGroup(CG_Ground);
+}
+
+bool CityPhysics::AddCityCollision(const std::string& collisionMesh)
+{
+    if (!loader || !scene)
+        return false;
+    return loader->CreateBody({collisionMesh}, scene, loader, collisionMesh, nullptr, CG_Static) != nullptr;
+}
+
+void CityPhysics::PrecacheZombieParts()
+{
+    if (!loader)
+        return;
+    static const char* kinds[] = {"zombie_dog",          "zombie_exploding",          "zombie_normal",
+                                  "zombie_thrower_female", "zombie_thrower_fat_female", "zombie_tough"};
+    for (const char* kind : kinds)
+    {
+        const EntityDescription* d = loader->FindDescription(std::string("Zombies/") + kind);
+        if (!d)
+            continue;
+        for (const std::string& part : d->parts)
+        {
+            Ogre::MeshManager::getSingleton().load(part + ".mesh",
+                                                   Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME,
+                                                   Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY,
+                                                   Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true, true);
+            if (!loader->LoadCollisionMesh(part + "_c1.nxs"))
+                OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "Precaching of  " + part + "_c1.nxs" + " failed.",
+                            "CBaseZombie::PrecacheColMeshes");
+        }
+    }
+}
+} // namespace VX
