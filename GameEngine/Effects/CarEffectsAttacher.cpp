@@ -2,6 +2,7 @@
 
 #include "GameEngine/CarPhysics/Tire.h"
 #include "GameEngine/Effects/Skidmark.h"
+#include "GameEngine/Scene/PlaneShadowCameraSetup.h"
 #include "GameEngine/Vehicle/CarFileDocument.h"
 
 #include <OgreBone.h>
@@ -195,7 +196,7 @@ void CarEffectsAttacher::CreateLights()
         light->setSpotlightOuterAngle(angle);
         light->setShadowFarDistance(p.range);
         light->setAttenuation(p.range, p.constant, p.linear, p.quadratic);
-        light->setCustomShadowCameraSetup(Ogre::ShadowCameraSetupPtr(new Ogre::DefaultShadowCameraSetup()));
+        light->setCustomShadowCameraSetup(Ogre::ShadowCameraSetupPtr(new VX::DefaultShadowCameraSetup()));
         m_lightNames.push_back(light->getName());
         ++counter;
     }

@@ -1,6 +1,10 @@
 #include "GameEngine/Vehicle/VehicleHooks.h"
 
 #include "GameEngine/Application/CVorlanxGame.h"
+#include "GameEngine/Audio/AudioHooks.h"
+#include "GameEngine/Audio/AudioSystem.h"
+#include "GameEngine/Audio/GameSounds.h"
+#include "GameEngine/Effects/Skidmark.h"
 #include "GameEngine/Application/ConsoleCommands.h"
 #include "GameEngine/Application/Vorlanx.h"
 #include "GameEngine/Application/TalvorOgreConfig.h"
@@ -76,8 +80,31 @@ void InstallVehicleCameraSources(TalvorOgreConfig* settings)
     GetCameraSources().pad = PadTurn;
 }
 
+void InstallVehicleAudio()
+{
+    VehicleWorld& w = GetVehicleWorld();
+    if (!w.playSound)
+        w.playSound = [](const std::string& name, int mode, bool music, int priority) {
+            PlaySound(name, mode, music, priority);
+        };
+    if (!w.stopWeaponLoopSound)
+        w.stopWeaponLoopSound = [] { StopWeaponLoopSound(); };
+    SkidmarkSkidNotifier() = [] {
+        if (CAudioSystem* audio = CAudioSystem::Get())
+            audio->SetSkidThisFrame(true);
+    };
+    VX::Audio::GetAudioHooks().playerCarForwardSpeed = [](float& speed) {
+        CVehicle* car = GetPlayerInfo().car;
+        if (!car)
+            return false;
+        speed = car->GetForwardSpeed();
+        return true;
+    };
+}
+
 void SpawnPlayerCarForMission()
 {
+    InstallVehicleAudio();
     VehicleWorld& w = GetVehicleWorld();
     if (!w.sceneManager && gApplication && gApplication->getGame())
         w.sceneManager = gApplication->getGame()->getSceneManager();
