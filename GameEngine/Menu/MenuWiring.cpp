@@ -48,6 +48,8 @@ void ExitCurrentScreen()
 
 void UpdateMenu(float dt)
 {
+    if (gStore)
+        gStore->PrepareFonts();
     if (gMachine)
         gMachine->Update(dt);
 }

@@ -59,15 +59,22 @@ private:
     Ogre::OverlayElement* m_e;
 };
 
-// Text areas of a script draw nothing until their caption is set from code
-// once; showing an overlay sets every caption again.
-void RefreshCaptions(Ogre::OverlayElement* e)
+// Text areas of a script draw nothing until their font is set from code
+// and, a frame later, their caption: PrepareFonts runs at the first menu
+// frame, and showing an overlay sets its captions again.
+template <class F>
+void ForEachTextArea(Ogre::OverlayElement* e, const F& f)
 {
     if (dynamic_cast<Ogre::TextAreaOverlayElement*>(e))
-        e->setCaption(e->getCaption());
+        f(e);
     if (e->isContainer())
         for (const auto& child : static_cast<Ogre::OverlayContainer*>(e)->getChildren())
-            RefreshCaptions(child.second);
+            ForEachTextArea(child.second, f);
+}
+
+void RefreshCaptions(Ogre::OverlayElement* e)
+{
+    ForEachTextArea(e, [](Ogre::OverlayElement* t) { t->setCaption(t->getCaption()); });
 }
 
 class Overlay final : public IMenuOverlay
@@ -102,6 +109,30 @@ OgreMenuOverlayStore::OgreMenuOverlayStore(std::function<Ogre::RenderWindow*()> 
 {
 }
 OgreMenuOverlayStore::~OgreMenuOverlayStore() = default;
+
+void OgreMenuOverlayStore::PrepareFonts()
+{
+    if (!Ogre::OverlayManager::getSingletonPtr())
+        return;
+    if (m_fontsPrepared)
+    {
+        for (auto& o : m_overlays)
+            if (o.first->isVisible())
+                for (Ogre::OverlayContainer* c : o.first->get2DElements())
+                    RefreshCaptions(c);
+        return;
+    }
+    m_fontsPrepared = true;
+    auto overlays = Ogre::OverlayManager::getSingleton().getOverlayIterator();
+    while (overlays.hasMoreElements())
+        for (Ogre::OverlayContainer* c : overlays.getNext()->get2DElements())
+            ForEachTextArea(c, [](Ogre::OverlayElement* t) {
+                const Ogre::String font = t->getParameter("font_name");
+                if (!font.empty())
+                    t->setParameter("font_name", font);
+                t->setCaption(t->getCaption());
+            });
+}
 
 IMenuElement& OgreMenuOverlayStore::Wrap(Ogre::OverlayElement* element)
 {

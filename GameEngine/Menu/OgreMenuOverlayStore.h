@@ -32,9 +32,12 @@ public:
     int GetWindowHeight() const override;
 
     IMenuElement& Wrap(Ogre::OverlayElement* element);
+    // Once, at the first menu frame (see the .cpp).
+    void PrepareFonts();
 
 private:
     std::function<Ogre::RenderWindow*()> m_window;
+    bool m_fontsPrepared = false;
     std::map<Ogre::OverlayElement*, std::unique_ptr<IMenuElement>> m_elements;
     std::map<Ogre::Overlay*, std::unique_ptr<IMenuOverlay>> m_overlays;
 };

@@ -22,7 +22,7 @@ def panel(name, l, t, w, h, material=None, children=""):
 
 def text(name, l, t, caption, size=0.05, w=0.5, top=RED, bottom=RED_DARK, align="left"):
     return (f"\toverlay_element {name} TextArea\n\t{{\n\t\tleft {l:.4f}\n\t\ttop {t:.4f}\n"
-            f"\t\twidth {w:.4f}\n\t\theight {size:.4f}\n\t\tfont_name {FONT}\n\t\tchar_height {size:.4f}\n"
+            f"\t\twidth {w:.4f}\n\t\theight {size:.4f}\n\t\tfont_name {FONT}\n\t\tchar_height {size:.4f}\n\t\tspace_width {size * 0.3:.4f}\n"
             f"\t\talignment {align}\n\t\tcolour_top {top}\n\t\tcolour_bottom {bottom}\n"
             f"\t\tcaption {caption}\n\t}}\n")
 
@@ -70,7 +70,7 @@ def title(name, caption, t=0.08):
 
 
 def popup(name, question):
-    body = (panel(name + "_bg", 0.22, 0.34, 0.56, 0.3, "Menu/PopupBackground")
+    body = (panel(name + "_bg", 0.22, 0.34, 0.56, 0.27, "Menu/PopupBackground")
             + text(name + "/Question", 0.5, 0.39, question, size=0.045, w=0.5, top="1 1 1", bottom="0.9 0.9 0.9",
                    align="center")
             + panel(name + "/Yes_highlight", 0.3, 0.52, 0.16, 0.065, "Menu/Highlight")

@@ -38,20 +38,20 @@ Canvas MakeLogo()
 
 Canvas MakeCredits()
 {
-    Canvas c(512, 1024, {0, 0, 0, 0});
+    // Shown whole on a panel of about the same shape, scrolled and wrapped.
+    Canvas c(512, 512, {0, 0, 0, 0});
     const char* const lines[] = {"VORLANX", "", "", "PROGRAMMING", "THE VORLANX TEAM", "", "CITY, CARS & ZOMBIES",
                                  "MADE BY OUR CONTENT TOOL", "", "MUSIC & SOUND", "SYNTHESISED IN HOUSE", "",
                                  "BUILT WITH", "OGRE, OIS, BULLET", "OPENAL SOFT, VORBIS", "THEORA, GTK",
                                  "DEJAVU FONTS", "", "", "THANK YOU FOR PLAYING!"};
-    int y = 40;
+    int y = 20;
     for (const char* line : lines)
     {
         const std::string s = line;
         const bool heading = s == "VORLANX" || s == "PROGRAMMING" || s == "MUSIC & SOUND" || s == "BUILT WITH" ||
                              s == "CITY, CARS & ZOMBIES";
-        pixel::DrawTextCentred(c, s, y, heading ? 5 : 4,
-                               heading ? Rgba{255, 200, 40, 255} : Rgba{235, 235, 235, 255});
-        y += 46;
+        pixel::DrawTextCentred(c, s, y, 3, heading ? Rgba{255, 200, 40, 255} : Rgba{235, 235, 235, 255});
+        y += 24;
     }
     return c;
 }
