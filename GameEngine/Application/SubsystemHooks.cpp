@@ -7,6 +7,7 @@
 #include "GameEngine/Audio/GameSounds.h"
 #include "GameEngine/ControlsState.h"
 #include "GameEngine/Effects/Skidmark.h"
+#include "GameEngine/Mission/MissionHost.h"
 #include "GameEngine/Physics/PhysicsBodyLoader.h"
 #include "GameEngine/Scene/CityPhysics.h"
 #include "GameEngine/Scene/CityScene.h"
@@ -153,7 +154,7 @@ void RegisterShadowCommands(DevConsole& console)
 int LoadMission()
 {
     SpawnPlayerCarForMission();
-    return PlayerMissionNumber();
+    return MissionHost::LoadMission(PlayerMissionNumber());
 }
 bool HasPlayerCar() { return GetPlayerInfo().car != nullptr; }
 
@@ -182,7 +183,7 @@ void DeliverDueTelegrams()
 std::string BuildGameDebugText() { return std::string(); }
 void UpdateHud(float) {}
 void UpdateComboSystem() {}
-void UpdateCurrentMission(float) {}
+void UpdateCurrentMission(float dt) { MissionHost::UpdateCurrentMission(dt); }
 
 void ShowHud() {}
 void HideHud() {}
