@@ -28,6 +28,8 @@
 #include "GameEngine/Vehicle/Vehicle.h"
 #include "GameEngine/Vehicle/VehicleCamera.h"
 #include "GameEngine/Vehicle/VehicleHooks.h"
+#include "GameEngine/World/GameWorld.h"
+#include "GameEngine/World/GameWorldServices.h"
 #include "Platform/System/UserDataFolder.h"
 
 #include <OgreCamera.h>
@@ -90,11 +92,11 @@ void DestroySceneManagerFactory(Ogre::SceneManagerFactory* factory)
 }
 Ogre::MovableObjectFactory* CreateSkidmarkFactory() { return new SkidmarkFactory(); }
 void DestroySkidmarkFactory(Ogre::MovableObjectFactory* factory) { delete factory; }
-void CreatePhysicsAndGameWorld(Ogre::SceneManager*)
+void CreatePhysicsAndGameWorld(Ogre::SceneManager* sceneManager)
 {
-    VX::CreateMainPhysicsScene(nullptr, nullptr);
+    ::CreateGameWorld(VX::CreateMainPhysicsScene(nullptr, nullptr), sceneManager);
 }
-void DestroyGameWorld() {}
+void DestroyGameWorld() { ::DestroyGameWorld(); }
 void DestroyPhysicsWorld()
 {
     VX::DestroyPhysicsWorld();
@@ -169,12 +171,20 @@ void PlayerCarUpdate(float dt)
     if (CVehicle* car = GetPlayerInfo().car)
         car->Update(dt);
 }
-void UpdateCellSpace(float) {}
+void UpdateCellSpace(float dt)
+{
+    if (gGameWorld)
+        gGameWorld->UpdateCellSpace(dt);
+}
 void CleanUpEntities()
 {
     CEntityManager::Instance()->CleanUp();
 }
-void UpdateTriggers(float) {}
+void UpdateTriggers(float dt)
+{
+    if (gGameWorld)
+        gGameWorld->UpdateTriggers(dt);
+}
 void ApplyPlayerControls() { GetPlayerInfo().ApplyControls(); }
 void DeliverDueTelegrams()
 {
