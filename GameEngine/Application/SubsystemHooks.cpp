@@ -7,6 +7,7 @@
 #include "GameEngine/Audio/GameSounds.h"
 #include "GameEngine/ControlsState.h"
 #include "GameEngine/Effects/Skidmark.h"
+#include "GameEngine/Mission/MissionHost.h"
 #include "GameEngine/Physics/PhysicsBodyLoader.h"
 #include "GameEngine/Scene/CityPhysics.h"
 #include "GameEngine/Scene/CityScene.h"
@@ -17,13 +18,18 @@
 #include "SceneLoader/OgreMaxScene.h"
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Entities/MessageDispatcher.h"
+#include "GameEngine/Menu/MenuWiring.h"
+#include "GameEngine/Mission/UpgradePriceTable.h"
 #include "GameEngine/Physics/PhysicsSceneSetup.h"
+#include "GameEngine/Save/GameDataSerializer.h"
 #include "GameEngine/Save/PlayerInfo.h"
 #include "GameEngine/VXJoyPad.h"
 #include "GameEngine/VXResourceLoadingListener.h"
 #include "GameEngine/Vehicle/Vehicle.h"
 #include "GameEngine/Vehicle/VehicleCamera.h"
 #include "GameEngine/Vehicle/VehicleHooks.h"
+#include "GameEngine/World/GameWorld.h"
+#include "GameEngine/World/GameWorldServices.h"
 #include "Platform/System/UserDataFolder.h"
 
 #include <OgreCamera.h>
@@ -77,14 +83,20 @@ void ClearVehicleEngineCamera() { GetVehicleCamera().ForgetCamera(); }
 void UpdateVehicleCamera(float dt, const OIS::MouseState& mouse) { GetVehicleCamera().Update(dt, mouse); }
 
 Ogre::SceneManagerFactory* CreateSceneManagerFactory() { return new VX::SceneManagerFactory; }
-void DestroySceneManagerFactory(Ogre::SceneManagerFactory* factory) { delete factory; }
+void ReleaseCity();
+void DestroySceneManagerFactory(Ogre::SceneManagerFactory* factory)
+{
+    // The city goes with the game mode, while the engine still stands.
+    ReleaseCity();
+    delete factory;
+}
 Ogre::MovableObjectFactory* CreateSkidmarkFactory() { return new SkidmarkFactory(); }
 void DestroySkidmarkFactory(Ogre::MovableObjectFactory* factory) { delete factory; }
-void CreatePhysicsAndGameWorld(Ogre::SceneManager*)
+void CreatePhysicsAndGameWorld(Ogre::SceneManager* sceneManager)
 {
-    VX::CreateMainPhysicsScene(nullptr, nullptr);
+    ::CreateGameWorld(VX::CreateMainPhysicsScene(nullptr, nullptr), sceneManager);
 }
-void DestroyGameWorld() {}
+void DestroyGameWorld() { ::DestroyGameWorld(); }
 void DestroyPhysicsWorld()
 {
     VX::DestroyPhysicsWorld();
@@ -103,13 +115,17 @@ Ogre::RenderWindow* GameWindow()
 }
 } // namespace
 
+void ReleaseCity()
+{
+    gCity.reset();
+    gCityPhysics.reset();
+}
+
 void LoadCityScene(Ogre::SceneManager* sceneManager, TalvorOgreConfig& settings)
 {
     if (!gBodyLoader)
         gOwnBodyLoader = std::make_unique<BodyLoader>();
-    Physics::World* world = Physics::World::GetSingleton();
-    Physics::Scene* scene = world && !world->GetScenes().empty() ? world->GetScenes().front() : nullptr;
-    gCityPhysics = std::make_unique<VX::CityPhysics>(gBodyLoader, scene);
+    gCityPhysics = std::make_unique<VX::CityPhysics>(gBodyLoader, VX::GetMainPhysicsScene());
     auto city = std::make_unique<VX::CityLoad>();
     city->sceneManager = sceneManager;
     city->window = GameWindow();
@@ -137,7 +153,11 @@ void RegisterShadowCommands(DevConsole& console)
         });
     }
 }
-int LoadMission() { return PlayerMissionNumber(); }
+int LoadMission()
+{
+    SpawnPlayerCarForMission();
+    return MissionHost::LoadMission(PlayerMissionNumber());
+}
 bool HasPlayerCar() { return GetPlayerInfo().car != nullptr; }
 
 void SimulatePhysicsStep(float step) { VX::StepMainPhysicsScene(step); }
@@ -151,12 +171,20 @@ void PlayerCarUpdate(float dt)
     if (CVehicle* car = GetPlayerInfo().car)
         car->Update(dt);
 }
-void UpdateCellSpace(float) {}
+void UpdateCellSpace(float dt)
+{
+    if (gGameWorld)
+        gGameWorld->UpdateCellSpace(dt);
+}
 void CleanUpEntities()
 {
     CEntityManager::Instance()->CleanUp();
 }
-void UpdateTriggers(float) {}
+void UpdateTriggers(float dt)
+{
+    if (gGameWorld)
+        gGameWorld->UpdateTriggers(dt);
+}
 void ApplyPlayerControls() { GetPlayerInfo().ApplyControls(); }
 void DeliverDueTelegrams()
 {
@@ -165,23 +193,30 @@ void DeliverDueTelegrams()
 std::string BuildGameDebugText() { return std::string(); }
 void UpdateHud(float) {}
 void UpdateComboSystem() {}
-void UpdateCurrentMission(float) {}
+void UpdateCurrentMission(float dt) { MissionHost::UpdateCurrentMission(dt); }
 
 void ShowHud() {}
 void HideHud() {}
 
-void CreateMenuStateMachine() {}
-void DestroyMenuStateMachine() {}
-void LoadUpgradePriceTable() {}
-void DestroyUpgradePriceTable() {}
-void ExitCurrentMenuScreen() {}
-void UpdateMenuStateMachine(float) {}
-void SetMenuMouseState(const OIS::MouseState*) {}
-void RequestMenuScreen(int) {}
-void MenuKeyPressed(const OIS::KeyEvent&) {}
-void MenuMouseMoved(const OIS::MouseEvent&) {}
-void MenuMousePressed(const OIS::MouseEvent&, OIS::MouseButtonID) {}
-void MenuMouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID) {}
+void CreateMenuStateMachine() { VX::Menu::CreateApplicationMenu(); }
+void DestroyMenuStateMachine() { VX::Menu::DestroyApplicationMenu(); }
+void LoadUpgradePriceTable() { ::CreateUpgradePriceTable(); }
+void DestroyUpgradePriceTable() { ::DestroyUpgradePriceTable(); }
+void ExitCurrentMenuScreen() { VX::Menu::ExitCurrentScreen(); }
+void UpdateMenuStateMachine(float dt) { VX::Menu::UpdateMenu(dt); }
+void SetMenuMouseState(const OIS::MouseState* state) { VX::Menu::SetMouseState(state); }
+void RequestMenuScreen(int screen) { VX::Menu::RequestScreen(screen); }
+void MenuKeyPressed(const OIS::KeyEvent& event) { VX::Menu::KeyPressed(event); }
+void MenuMouseMoved(const OIS::MouseEvent& event) { VX::Menu::MouseMoved(event); }
+void MenuMousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID button)
+{
+    VX::Menu::MousePressed(event, button);
+}
+void MenuMouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID button)
+{
+    VX::Menu::MouseReleased(event, button);
+}
+
 
 void CreateControlsState()
 {
@@ -216,9 +251,9 @@ bool IsPausePressed()
 }
 
 int PlayerMissionNumber() { return 1; }
-bool SaveFileExists() { return false; }
-void LoadSaveFile() {}
-void SaveSaveFile() {}
+bool SaveFileExists() { return ::SaveFileExists(); }
+void LoadSaveFile() { GetGameDataSerializer().Load(); }
+void SaveSaveFile() { GetGameDataSerializer().Save(); }
 
 void RegisterSubsystemConsoleCommands(DevConsole& console)
 {

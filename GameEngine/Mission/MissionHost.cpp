@@ -1,0 +1,128 @@
+#include "GameEngine/Mission/MissionHost.h"
+
+#include "GameEngine/Application/SubsystemHooks.h"
+#include "GameEngine/Application/Vorlanx.h"
+#include "GameEngine/Audio/GameSounds.h"
+#include "GameEngine/Entities/EntityManager.h"
+#include "GameEngine/Mission/Mission.h"
+#include "GameEngine/Save/PlayerInfo.h"
+#include "GameEngine/Vehicle/Vehicle.h"
+
+#include <OgreLogManager.h>
+
+namespace
+{
+// The player's car behind the mission's view of it.
+class PlayerCarView : public IMissionCar
+{
+public:
+    CVehicle* car = nullptr;
+    float GetHealth() const override { return car->GetHealth(); }
+    bool IsHeld() const override { return car->IsHeld(); }
+    void SetHeld(bool held) override { car->SetHeld(held); }
+    int GetPassengersAboard() const override { return car->GetPassengersAboard(); }
+    int GetSeats() const override { return car->GetSeats(); }
+};
+
+// Until the HUD registers, the mission's guidance is only logged.
+class LoggingHud : public IMissionHud
+{
+public:
+    bool ShowInfoScreen(int messageId, int variant, float seconds, bool) override
+    {
+        if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+            log->logMessage("Mission info " + std::to_string(messageId) + (variant ? " big " : " small ")
+                            + std::to_string(seconds) + " s");
+        return true;
+    }
+    bool ShowCustomInfoScreen(float&) override { return false; }
+    void SetRescueIconsBlinking(bool) override {}
+    void SetSafeHouseIconsBlinking(bool) override {}
+    void SetSafeHouseIconsVisible(bool) override {}
+    void FlashWhiteScreen() override {}
+    void SetWhiteScreenAlpha(float) override {}
+    void ResetInfoScreenId() override {}
+};
+
+IMissionWorld* g_world = nullptr;
+IMissionHud* g_hud = nullptr;
+std::function<void(CMission&)> g_rewards;
+int g_missionId = -1;
+
+class GameServices : public MissionServices
+{
+public:
+    IMissionCar* GetCar() override
+    {
+        m_car.car = GetPlayerInfo().car;
+        return m_car.car ? &m_car : nullptr;
+    }
+    IMissionHud& GetHud() override { return g_hud ? *g_hud : m_loggingHud; }
+    void PlayUISound(const std::string& name) override { ::PlayUISound(name); }
+    void ApplyMissionRewards() override
+    {
+        if (g_rewards)
+            if (CMission* mission = MissionHost::GetCurrentMission())
+                g_rewards(*mission);
+    }
+    void SaveGame() override { VX::Hooks::SaveSaveFile(); }
+    void MissionCompleted() override
+    {
+        if (gApplication)
+            gApplication->MissionCompleted();
+    }
+    void MissionFailed() override
+    {
+        if (gApplication)
+            gApplication->MissionFailed();
+    }
+
+private:
+    PlayerCarView m_car;
+    LoggingHud m_loggingHud;
+};
+} // namespace
+
+namespace MissionHost
+{
+void SetWorld(IMissionWorld* world) { g_world = world; }
+IMissionWorld* GetWorld() { return g_world; }
+void SetHud(IMissionHud* hud) { g_hud = hud; }
+void SetRewardsPayer(std::function<void(CMission&)> payer) { g_rewards = std::move(payer); }
+
+MissionServices& GetGameServices()
+{
+    static GameServices services;
+    return services;
+}
+
+CMission* GetCurrentMission()
+{
+    CEntityManager* manager = CEntityManager::Instance();
+    if (!manager || g_missionId < 0)
+        return nullptr;
+    return dynamic_cast<CMission*>(manager->GetEntityById(g_missionId));
+}
+
+int LoadMission(int missionNumber)
+{
+    if (CMission* old = GetCurrentMission())
+        GetEntityManager().MarkForCleanUp(old->GetID());
+    g_missionId = -1;
+    if (!g_world)
+    {
+        if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+            log->logMessage("No game world to load mission " + std::to_string(missionNumber) + " into");
+        return missionNumber;
+    }
+    CMission* mission = CreateMission(missionNumber, *g_world, GetGameServices());
+    g_missionId = mission->GetID();
+    return mission->GetMissionNumber();
+}
+
+void UpdateCurrentMission(float dt)
+{
+    if (CMission* mission = GetCurrentMission())
+        mission->Update(dt);
+}
+} // namespace MissionHost
