@@ -16,6 +16,7 @@
 #include "Platform/Physics/World.h"
 #include "SceneLoader/OgreMaxScene.h"
 #include "GameEngine/Entities/EntityManager.h"
+#include "GameEngine/Frontend/Hud.h"
 #include "GameEngine/Entities/MessageDispatcher.h"
 #include "GameEngine/Physics/PhysicsSceneSetup.h"
 #include "GameEngine/Save/PlayerInfo.h"
@@ -163,12 +164,12 @@ void DeliverDueTelegrams()
     GetMessageDispatcher().DeliverDueTelegrams();
 }
 std::string BuildGameDebugText() { return std::string(); }
-void UpdateHud(float) {}
+void UpdateHud(float dt) { GetHud().Update(dt); }
 void UpdateComboSystem() {}
 void UpdateCurrentMission(float) {}
 
-void ShowHud() {}
-void HideHud() {}
+void ShowHud() { GetHud().Show(); }
+void HideHud() { GetHud().Hide(); }
 
 void CreateMenuStateMachine() {}
 void DestroyMenuStateMachine() {}
