@@ -9,6 +9,7 @@
 #include <OgreRay.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -177,8 +178,11 @@ bool CHud::ProjectToScreen(const Ogre::Vector3& position, float& x, float& y) co
     const Ogre::Vector3 ndc = camera.projection * (camera.view * point);
     const float w = static_cast<float>(Store().GetViewportWidth());
     const float h = static_cast<float>(Store().GetViewportHeight());
-    x = std::clamp((ndc.x + 1.0f) * 0.5f * w, 0.0f, std::max(0.0f, w - kIconEdge));
-    y = std::clamp((1.0f - (ndc.y + 1.0f) * 0.5f) * h, 0.0f, std::max(0.0f, h - kIconEdge));
+    // A point at the eye itself has no screen position: keep the icon centred.
+    const float nx = std::isfinite(ndc.x) ? ndc.x : 0.0f;
+    const float ny = std::isfinite(ndc.y) ? ndc.y : 0.0f;
+    x = std::clamp((nx + 1.0f) * 0.5f * w, 0.0f, std::max(0.0f, w - kIconEdge));
+    y = std::clamp((1.0f - (ny + 1.0f) * 0.5f) * h, 0.0f, std::max(0.0f, h - kIconEdge));
     return offScreen;
 }
 
