@@ -18,7 +18,9 @@
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Frontend/Hud.h"
 #include "GameEngine/Entities/MessageDispatcher.h"
+#include "GameEngine/Mission/UpgradePriceTable.h"
 #include "GameEngine/Physics/PhysicsSceneSetup.h"
+#include "GameEngine/Save/GameDataSerializer.h"
 #include "GameEngine/Save/PlayerInfo.h"
 #include "GameEngine/VXJoyPad.h"
 #include "GameEngine/VXResourceLoadingListener.h"
@@ -173,8 +175,8 @@ void HideHud() { GetHud().Hide(); }
 
 void CreateMenuStateMachine() {}
 void DestroyMenuStateMachine() {}
-void LoadUpgradePriceTable() {}
-void DestroyUpgradePriceTable() {}
+void LoadUpgradePriceTable() { ::CreateUpgradePriceTable(); }
+void DestroyUpgradePriceTable() { ::DestroyUpgradePriceTable(); }
 void ExitCurrentMenuScreen() {}
 void UpdateMenuStateMachine(float) {}
 void SetMenuMouseState(const OIS::MouseState*) {}
@@ -217,9 +219,9 @@ bool IsPausePressed()
 }
 
 int PlayerMissionNumber() { return 1; }
-bool SaveFileExists() { return false; }
-void LoadSaveFile() {}
-void SaveSaveFile() {}
+bool SaveFileExists() { return ::SaveFileExists(); }
+void LoadSaveFile() { GetGameDataSerializer().Load(); }
+void SaveSaveFile() { GetGameDataSerializer().Save(); }
 
 void RegisterSubsystemConsoleCommands(DevConsole& console)
 {
