@@ -18,6 +18,7 @@
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Frontend/Hud.h"
 #include "GameEngine/Entities/MessageDispatcher.h"
+#include "GameEngine/Menu/MenuWiring.h"
 #include "GameEngine/Mission/UpgradePriceTable.h"
 #include "GameEngine/Physics/PhysicsSceneSetup.h"
 #include "GameEngine/Save/GameDataSerializer.h"
@@ -173,18 +174,24 @@ void UpdateCurrentMission(float) {}
 void ShowHud() { GetHud().Show(); }
 void HideHud() { GetHud().Hide(); }
 
-void CreateMenuStateMachine() {}
-void DestroyMenuStateMachine() {}
+void CreateMenuStateMachine() { VX::Menu::CreateApplicationMenu(); }
+void DestroyMenuStateMachine() { VX::Menu::DestroyApplicationMenu(); }
 void LoadUpgradePriceTable() { ::CreateUpgradePriceTable(); }
 void DestroyUpgradePriceTable() { ::DestroyUpgradePriceTable(); }
-void ExitCurrentMenuScreen() {}
-void UpdateMenuStateMachine(float) {}
-void SetMenuMouseState(const OIS::MouseState*) {}
-void RequestMenuScreen(int) {}
-void MenuKeyPressed(const OIS::KeyEvent&) {}
-void MenuMouseMoved(const OIS::MouseEvent&) {}
-void MenuMousePressed(const OIS::MouseEvent&, OIS::MouseButtonID) {}
-void MenuMouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID) {}
+void ExitCurrentMenuScreen() { VX::Menu::ExitCurrentScreen(); }
+void UpdateMenuStateMachine(float dt) { VX::Menu::UpdateMenu(dt); }
+void SetMenuMouseState(const OIS::MouseState* state) { VX::Menu::SetMouseState(state); }
+void RequestMenuScreen(int screen) { VX::Menu::RequestScreen(screen); }
+void MenuKeyPressed(const OIS::KeyEvent& event) { VX::Menu::KeyPressed(event); }
+void MenuMouseMoved(const OIS::MouseEvent& event) { VX::Menu::MouseMoved(event); }
+void MenuMousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID button)
+{
+    VX::Menu::MousePressed(event, button);
+}
+void MenuMouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID button)
+{
+    VX::Menu::MouseReleased(event, button);
+}
 
 void CreateControlsState()
 {
