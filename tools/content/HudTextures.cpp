@@ -369,3 +369,34 @@ ContentRegistrar reg("hud", 60, [](ContentContext& ctx) {
     CopyFonts(ctx);
 });
 } // namespace
+
+namespace
+{
+// The completed page's mission pictures and the failure page's backdrop.
+void WriteStatsPictures(ContentContext& ctx)
+{
+    for (int n = 1; n <= 17; ++n)
+    {
+        Image img(256, 192, {0, 0, 0, 255});
+        // A dusk sky over a row of city blocks, tinted per mission.
+        for (int y = 0; y < 192; ++y)
+            img.Fill(0, y, 256, y + 1,
+                     {static_cast<std::uint8_t>(60 + y / 2 + n * 5), static_cast<std::uint8_t>(30 + y / 4),
+                      static_cast<std::uint8_t>(90 - y / 4 + n * 3), 255});
+        for (int b = 0; b < 8; ++b)
+        {
+            const int h = 40 + ((b * 37 + n * 23) % 70);
+            img.Fill(b * 32 + 2, 192 - h, b * 32 + 30, 192, {20, 20, 28, 255});
+        }
+        const std::string label = "MISSION " + std::to_string(n);
+        DrawText(img, label, (256 - TextWidth(label, 3)) / 2, 30, 3, kYellow);
+        WritePng(ctx.Path("Menu/mission" + std::to_string(n) + "_stats.png"), img);
+    }
+    Image failed(256, 192);
+    for (int y = 0; y < 192; ++y)
+        failed.Fill(0, y, 256, y + 1, {static_cast<std::uint8_t>(40 + y / 3), 0, 0, 255});
+    WritePng(ctx.Path("Menu/mission_failed.png"), failed);
+}
+
+ContentRegistrar statsReg("mission stats pictures", 61, WriteStatsPictures);
+} // namespace
