@@ -1,6 +1,7 @@
 #include "SceneLoader/OgreMaxScene.h"
 
 #include "SceneLoader/SceneLimits.h"
+#include "SceneLoader/ShadowVolumePrograms.h"
 #include "SceneLoader/OgreMaxUtilities.h"
 
 #include <OgreBitwise.h>
@@ -424,6 +425,7 @@ void OgreMaxScene::LoadShadows(const TiXmlElement* e)
         sceneManager->setShadowTechnique(Ogre::SHADOWTYPE_NONE);
         return;
     }
+    EnsureShadowVolumePrograms();
     sceneManager->setShadowTechnique(s.shadowTechnique);
     sceneManager->setShadowTextureSelfShadow(s.selfShadow);
     sceneManager->setShadowColour(s.shadowColour);

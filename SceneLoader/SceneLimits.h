@@ -5,7 +5,6 @@
 
 namespace OgreMax
 {
-constexpr int kMaxSubentities = 1024;
 constexpr int kMaxBoundingFaces = 1 << 16;
 constexpr int kMaxBillboardPool = 1 << 16;
 constexpr int kMaxPlaneSegments = 1024;

@@ -78,7 +78,13 @@ void ClearVehicleEngineCamera() { GetVehicleCamera().ForgetCamera(); }
 void UpdateVehicleCamera(float dt, const OIS::MouseState& mouse) { GetVehicleCamera().Update(dt, mouse); }
 
 Ogre::SceneManagerFactory* CreateSceneManagerFactory() { return new VX::SceneManagerFactory; }
-void DestroySceneManagerFactory(Ogre::SceneManagerFactory* factory) { delete factory; }
+void ReleaseCity();
+void DestroySceneManagerFactory(Ogre::SceneManagerFactory* factory)
+{
+    // The city goes with the game mode, while the engine still stands.
+    ReleaseCity();
+    delete factory;
+}
 Ogre::MovableObjectFactory* CreateSkidmarkFactory() { return new SkidmarkFactory(); }
 void DestroySkidmarkFactory(Ogre::MovableObjectFactory* factory) { delete factory; }
 void CreatePhysicsAndGameWorld(Ogre::SceneManager*)
@@ -104,13 +110,17 @@ Ogre::RenderWindow* GameWindow()
 }
 } // namespace
 
+void ReleaseCity()
+{
+    gCity.reset();
+    gCityPhysics.reset();
+}
+
 void LoadCityScene(Ogre::SceneManager* sceneManager, TalvorOgreConfig& settings)
 {
     if (!gBodyLoader)
         gOwnBodyLoader = std::make_unique<BodyLoader>();
-    Physics::World* world = Physics::World::GetSingleton();
-    Physics::Scene* scene = world && !world->GetScenes().empty() ? world->GetScenes().front() : nullptr;
-    gCityPhysics = std::make_unique<VX::CityPhysics>(gBodyLoader, scene);
+    gCityPhysics = std::make_unique<VX::CityPhysics>(gBodyLoader, VX::GetMainPhysicsScene());
     auto city = std::make_unique<VX::CityLoad>();
     city->sceneManager = sceneManager;
     city->window = GameWindow();
@@ -138,7 +148,11 @@ void RegisterShadowCommands(DevConsole& console)
         });
     }
 }
-int LoadMission() { return MissionHost::LoadMission(PlayerMissionNumber()); }
+int LoadMission()
+{
+    SpawnPlayerCarForMission();
+    return MissionHost::LoadMission(PlayerMissionNumber());
+}
 bool HasPlayerCar() { return GetPlayerInfo().car != nullptr; }
 
 void SimulatePhysicsStep(float step) { VX::StepMainPhysicsScene(step); }

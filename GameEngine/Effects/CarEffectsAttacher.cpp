@@ -2,12 +2,15 @@
 
 #include "GameEngine/CarPhysics/Tire.h"
 #include "GameEngine/Effects/Skidmark.h"
+#include "GameEngine/Scene/PlaneShadowCameraSetup.h"
 #include "GameEngine/Vehicle/CarFileDocument.h"
 
 #include <OgreBone.h>
 #include <OgreControllerManager.h>
 #include <OgreEntity.h>
 #include <OgreLight.h>
+#include <OgreLogManager.h>
+#include <OgreMesh.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreShadowCameraSetup.h>
@@ -159,6 +162,14 @@ void CarEffectsAttacher::AttachToTire(const std::shared_ptr<ITire>& tire, const 
     m_skidControllers.push_back(cm.createFrameTimePassthroughController(
         Ogre::ControllerValueRealPtr(new SkidmarkOnOffControllerValue(m_sceneManager, skid, tire))));
     ++counter;
+    // A mesh whose skeleton did not load still drives; its wheels stay put.
+    if (!m_carEntity || !m_carEntity->getSkeleton())
+    {
+        Ogre::LogManager::getSingleton().logError("Car mesh " +
+                                                  (m_carEntity ? m_carEntity->getMesh()->getName() : std::string("?")) +
+                                                  " has no skeleton: its wheels will not turn");
+        return;
+    }
     m_wheelControllers.push_back(cm.createFrameTimePassthroughController(
         Ogre::ControllerValueRealPtr(new WheelBoneControllerValue(m_carEntity, tire, boneName))));
 }
@@ -185,7 +196,7 @@ void CarEffectsAttacher::CreateLights()
         light->setSpotlightOuterAngle(angle);
         light->setShadowFarDistance(p.range);
         light->setAttenuation(p.range, p.constant, p.linear, p.quadratic);
-        light->setCustomShadowCameraSetup(Ogre::ShadowCameraSetupPtr(new Ogre::DefaultShadowCameraSetup()));
+        light->setCustomShadowCameraSetup(Ogre::ShadowCameraSetupPtr(new VX::DefaultShadowCameraSetup()));
         m_lightNames.push_back(light->getName());
         ++counter;
     }

@@ -55,10 +55,25 @@ std::map<std::string, CityEntityDescription> CityPhysics::Descriptions()
     return out;
 }
 
+namespace
+{
+// Until the game mode creates its physics scene before the city, the city
+// loads without bodies rather than not at all.
+bool NoPhysics(const char* what)
+{
+    Ogre::LogManager::getSingleton().logMessage(std::string("City: no physics scene; ") + what + " left out",
+                                                Ogre::LML_CRITICAL);
+    return true;
+}
+} // namespace
+
 bool CityPhysics::CreateDestroyable(Ogre::Entity* entity, const std::string&, const CityEntityDescription& description)
 {
     if (!loader || !scene)
-        return false;
+    {
+        static bool logged = NoPhysics("prop bodies");
+        return logged;
+    }
     Physics::RigidBody* body = loader->LoadAndPlaceBody(entity, loader, scene, CG_Destroyable);
     if (!body)
         return false;
@@ -84,7 +99,7 @@ void CityPhysics::AddGroundPlane()
 bool CityPhysics::AddCityCollision(const std::string& collisionMesh)
 {
     if (!loader || !scene)
-        return false;
+        return NoPhysics("the city collision");
     return loader->CreateBody({collisionMesh}, scene, loader, collisionMesh, nullptr, CG_Static) != nullptr;
 }
 

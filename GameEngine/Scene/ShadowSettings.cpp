@@ -1,8 +1,6 @@
 #include "GameEngine/Scene/ShadowSettings.h"
 
-#ifndef VX_OGRE_MEDIA_DIR
-#define VX_OGRE_MEDIA_DIR "/usr/share/OGRE/Media"
-#endif
+#include "SceneLoader/ShadowVolumePrograms.h"
 
 #include <OgreGpuProgramManager.h>
 #include <OgreHighLevelGpuProgramManager.h>
@@ -44,19 +42,6 @@ void BindNoShadowMap()
                     if (u->getContentType() == Ogre::TextureUnitState::CONTENT_SHADOW)
                         u->_setTexturePtr(white);
     }
-}
-// OGRE 1.12 wants its shadow volume programs for any shadow technique; they
-// ship with the engine's media, not ours.
-void EnsureShadowVolumePrograms()
-{
-    if (Ogre::GpuProgramManager::getSingleton().getByName("Ogre/ShadowExtrudePointLight", Ogre::RGN_INTERNAL))
-        return;
-    // The engine looks for them in its internal group: add the folder there
-    // and compile the script into that group.
-    auto& rgm = Ogre::ResourceGroupManager::getSingleton();
-    rgm.addResourceLocation(VX_OGRE_MEDIA_DIR "/ShadowVolume", "FileSystem", Ogre::RGN_INTERNAL);
-    Ogre::DataStreamPtr script = rgm.openResource("ShadowVolumeExtude.program", Ogre::RGN_INTERNAL);
-    Ogre::ScriptCompilerManager::getSingleton().parseScript(script, Ogre::RGN_INTERNAL);
 }
 } // namespace
 
@@ -101,7 +86,7 @@ void ShadowSettings::EnableShadows(ShadowSettings& s, bool on)
             BindNoShadowMap();
         return;
     }
-    EnsureShadowVolumePrograms();
+    OgreMax::EnsureShadowVolumePrograms();
     sm->setShadowTextureSettings(1024, 3, Ogre::PF_X8R8G8B8);
     sm->setShadowColour(Ogre::ColourValue(0, 0, 0, 1));
     sm->setShadowTechnique(Ogre::SHADOWTYPE_TEXTURE_ADDITIVE_INTEGRATED);

@@ -116,8 +116,7 @@ CVehicle::CVehicle(PlayerInfo* owner, const std::string& meshName, const Ogre::V
     auto* global = new CVehicleStateGlobal();
     m_stateMachine->SetGlobalState(global);
     global->Enter(this);
-    if (w.createEngineSound)
-        w.createEngineSound(*this, CarAudioScript(m_owner ? m_owner->GetCurrentCar() : 0));
+    m_engineSound = std::make_unique<CCarEngineSound>(this, CarAudioScript(m_owner ? m_owner->GetCurrentCar() : 0));
     SetAlive(true);
     ApplyUpgrades();
 }
@@ -132,8 +131,7 @@ CVehicle::~CVehicle()
         m_node->removeAndDestroyAllChildren();
     m_mountNodes.clear();
     m_exitNodes.clear();
-    if (GetVehicleWorld().destroyEngineSound)
-        GetVehicleWorld().destroyEngineSound(*this);
+    m_engineSound.reset();
     DestroyCarPhysics();
 }
 
@@ -238,8 +236,8 @@ void CVehicle::UpdateFixedStep(float dt)
     if (GetHealth() <= 0)
         m_held = true;
     m_stateMachine->Update(dt);
-    if (GetVehicleWorld().updateEngineSound)
-        GetVehicleWorld().updateEngineSound(*this, dt);
+    if (m_engineSound)
+        m_engineSound->Update(dt);
     if (m_controller)
         m_controller->Update(dt);
     if (m_bridge)
@@ -265,6 +263,23 @@ float CVehicle::GetForwardSpeed() const
     return m_carPhysics->GetLinearVelocity().dotProduct(m_carPhysics->GetOrientation().xAxis());
 }
 
+float CVehicle::GetThrottle() const
+{
+    return m_controller ? m_controller->GetThrottle() : 0.0f;
+}
+
+bool CVehicle::IsMovingForward() const
+{
+    if (!m_node)
+        return false;
+    const Vector2D v = GetVelocity();
+    const double length = std::sqrt(v.x * v.x + v.y * v.y);
+    if (length <= 0)
+        return false;
+    const Ogre::Vector3 x = m_node->getOrientation().xAxis();
+    return (x.x * v.x + x.z * v.y) / length > 0;
+}
+
 Ogre::Vector3 CVehicle::GetGroundPosition() const
 {
     Ogre::Vector3 p = GetPosition();
@@ -286,8 +301,8 @@ void CVehicle::SetOrientation(const Ogre::Quaternion&)
 
 void CVehicle::OnEngineSoundLoop()
 {
-    if (GetVehicleWorld().engineSoundLooped)
-        GetVehicleWorld().engineSoundLooped(*this);
+    if (m_engineSound)
+        m_engineSound->OnEngineSoundLoop();
 }
 
 Ogre::SceneNode* CVehicle::MakeChildNode(std::map<int, Ogre::SceneNode*>& nodes, int index,
@@ -315,8 +330,8 @@ Ogre::SceneNode* CVehicle::GetExitNode(int index) const
 
 void CVehicle::LoadDefinition()
 {
-    if (GetVehicleWorld().reloadEngineSound)
-        GetVehicleWorld().reloadEngineSound(*this);
+    if (m_engineSound)
+        m_engineSound->Reload();
     TiXmlDocument document;
     const std::string path = GetCarDefinitionPath(m_owner ? m_owner->GetCurrentCar() : 0);
     ReadDefinition(LoadCarFileDocument(path, document) ? &document : nullptr);

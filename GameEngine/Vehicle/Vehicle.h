@@ -5,6 +5,7 @@
 // armour, ramming, passenger exits, weapon mounts), shows the bought
 // upgrades, shows damage on its body and with smoke and fire, and wrecks
 // once with a blast that damages everything near it.
+#include "GameEngine/Audio/CarEngineSound.h"
 #include "GameEngine/Entities/MovingEntity.h"
 #include "GameEngine/Entities/StateMachine.h"
 #include "GameEngine/Vehicle/CarDamage.h"
@@ -49,7 +50,7 @@ public:
     void Execute(CVehicle* car, float dt) override;
 };
 
-class CVehicle : public CMovingEntity
+class CVehicle : public CMovingEntity, public IEngineSoundCar
 {
 public:
     static constexpr int kEntityType = 1;
@@ -74,7 +75,12 @@ public:
     virtual void CreatePhysicsModel(Ogre::SceneManager* sceneManager, const Ogre::Vector3& position,
                                     const Ogre::Quaternion& orientation);
 
-    float GetForwardSpeed() const;
+    float GetForwardSpeed() const override;
+    // What the engine sound reads of the car.
+    float GetThrottle() const override;
+    bool IsMovingForward() const override;
+    float GetLongitudinalVelocity() const override { return GetForwardSpeed(); }
+    CCarEngineSound* GetEngineSound() const { return m_engineSound.get(); }
     std::shared_ptr<ICarPhysicsController> GetPhysicsController() const { return m_controller; }
     std::shared_ptr<ICarPhysics> GetCarPhysics() const { return m_carPhysics; }
     void RebuildPhysicsModel();
@@ -133,6 +139,7 @@ private:
     std::map<int, Ogre::SceneNode*> m_mountNodes;
     std::map<int, Ogre::SceneNode*> m_exitNodes;
     std::unique_ptr<CStateMachine<CVehicle>> m_stateMachine;
+    std::unique_ptr<CCarEngineSound> m_engineSound;
     std::shared_ptr<ICarPhysics> m_carPhysics;
     std::shared_ptr<ICarPhysicsController> m_controller;
     std::shared_ptr<CarEffectsAttacher> m_effects;

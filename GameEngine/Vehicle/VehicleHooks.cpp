@@ -1,6 +1,12 @@
 #include "GameEngine/Vehicle/VehicleHooks.h"
 
+#include "GameEngine/Application/CVorlanxGame.h"
+#include "GameEngine/Audio/AudioHooks.h"
+#include "GameEngine/Audio/AudioSystem.h"
+#include "GameEngine/Audio/GameSounds.h"
+#include "GameEngine/Effects/Skidmark.h"
 #include "GameEngine/Application/ConsoleCommands.h"
+#include "GameEngine/Application/Vorlanx.h"
 #include "GameEngine/Application/TalvorOgreConfig.h"
 #include "GameEngine/CarPhysics/ICarPhysics.h"
 #include "GameEngine/CarPhysics/ICarPhysicsLogWriter.h"
@@ -9,6 +15,10 @@
 #include "GameEngine/VXJoyPad.h"
 #include "GameEngine/Vehicle/Vehicle.h"
 #include "GameEngine/Vehicle/VehicleCamera.h"
+#include "GameEngine/Vehicle/VehicleWorld.h"
+#include "Platform/Physics/World.h"
+
+#include <OgreLogManager.h>
 
 #include <OgreSceneNode.h>
 
@@ -68,6 +78,48 @@ void InstallVehicleCameraSources(TalvorOgreConfig* settings)
     }
     GetCameraSources().car = CarView;
     GetCameraSources().pad = PadTurn;
+}
+
+void InstallVehicleAudio()
+{
+    VehicleWorld& w = GetVehicleWorld();
+    if (!w.playSound)
+        w.playSound = [](const std::string& name, int mode, bool music, int priority) {
+            PlaySound(name, mode, music, priority);
+        };
+    if (!w.stopWeaponLoopSound)
+        w.stopWeaponLoopSound = [] { StopWeaponLoopSound(); };
+    SkidmarkSkidNotifier() = [] {
+        if (CAudioSystem* audio = CAudioSystem::Get())
+            audio->SetSkidThisFrame(true);
+    };
+    VX::Audio::GetAudioHooks().playerCarForwardSpeed = [](float& speed) {
+        CVehicle* car = GetPlayerInfo().car;
+        if (!car)
+            return false;
+        speed = car->GetForwardSpeed();
+        return true;
+    };
+}
+
+void SpawnPlayerCarForMission()
+{
+    InstallVehicleAudio();
+    VehicleWorld& w = GetVehicleWorld();
+    if (!w.sceneManager && gApplication && gApplication->getGame())
+        w.sceneManager = gApplication->getGame()->getSceneManager();
+    if (!w.physicsScene)
+        if (VX::Physics::World* world = VX::Physics::World::GetSingleton())
+            if (!world->GetScenes().empty())
+                w.physicsScene = world->GetScenes().front();
+    try
+    {
+        GetPlayerInfo().SpawnCar(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
+    }
+    catch (const Ogre::Exception& e)
+    {
+        Ogre::LogManager::getSingleton().logError("The player's car cannot be spawned: " + e.getDescription());
+    }
 }
 
 void RegisterVehicleConsoleCommands(DevConsole& console)

@@ -34,14 +34,9 @@ struct VehicleWorld
     std::function<void(int effect, const Ogre::Vector3& position)> spawnEffect;
     std::function<void(const Ogre::Vector3& position)> addExplosionDecal;
 
-    // Audio: a one-shot sound (name, play mode, music flag, priority) and the
-    // car's engine sound.
+    // Audio: a one-shot sound (name, play mode, music flag, priority) and
+    // the weapons' loop sound.
     std::function<void(const std::string& name, int mode, bool music, int priority)> playSound;
-    std::function<void(CVehicle& car, const std::string& audioScript)> createEngineSound;
-    std::function<void(CVehicle& car)> reloadEngineSound;
-    std::function<void(CVehicle& car, float dt)> updateEngineSound;
-    std::function<void(CVehicle& car)> engineSoundLooped;
-    std::function<void(CVehicle& car)> destroyEngineSound;
     std::function<void()> stopWeaponLoopSound;
 
     // Interactions: ramming and passenger pick-up each fixed step, and the

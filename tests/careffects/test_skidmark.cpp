@@ -3,6 +3,8 @@
 #include "GameEngine/Effects/Skidmark.h"
 #include "GameEngine/Vehicle/CarFileDocument.h"
 
+#include "GameEngine/Application/MeshSkeletalPathFixer.h"
+
 #include <Ogre.h>
 #include <OgreDefaultHardwareBufferManager.h>
 #include <gtest/gtest.h>
@@ -45,6 +47,9 @@ struct Engine
         log = new Ogre::LogManager();
         log->createLog("test_careffects.log", true, false, true);
         root = new Ogre::Root("", "", "");
+        // Skeleton links are relative to the mesh, as in the game.
+        static VX::MeshSkeletalPathFixer skeletonPaths;
+        Ogre::MeshManager::getSingleton().setListener(&skeletonPaths);
         buffers = new Ogre::DefaultHardwareBufferManager();
         Ogre::MaterialManager::getSingleton().initialise();
         if (!Ogre::ControllerManager::getSingletonPtr())

@@ -11,6 +11,7 @@
 #include <OgreScriptCompiler.h>
 #include <OgreViewport.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -35,13 +36,21 @@ int StartXvfb()
         _exit(127);
     }
     close(fds[1]);
-    char buf[32] = {};
-    ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    // The server writes its display number and a newline once it is ready.
+    std::string number;
+    char c = 0;
+    while (true)
+    {
+        ssize_t n = read(fds[0], &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || c == '\n')
+            break;
+        number += c;
+    }
     close(fds[0]);
-    if (n <= 0)
-        return pid;
-    std::string display = ":" + std::string(buf, std::strlen(buf)).substr(0, std::string(buf).find('\n'));
-    setenv("DISPLAY", display.c_str(), 1);
+    if (!number.empty())
+        setenv("DISPLAY", (":" + number).c_str(), 1);
     return pid;
 }
 

@@ -19,6 +19,8 @@
 #include "Platform/Physics/Scene.h"
 #include "Platform/Physics/Shape.h"
 
+#include "GameEngine/Application/MeshSkeletalPathFixer.h"
+
 #include <Ogre.h>
 #include <OgreDefaultHardwareBufferManager.h>
 #include <gtest/gtest.h>
@@ -37,6 +39,9 @@ struct Engine
         log = new Ogre::LogManager();
         log->createLog("test_vehicle.log", true, false, true);
         root = new Ogre::Root("", "", "");
+        // Skeleton links are relative to the mesh, as in the game.
+        static VX::MeshSkeletalPathFixer skeletonPaths;
+        Ogre::MeshManager::getSingleton().setListener(&skeletonPaths);
         new Ogre::DefaultHardwareBufferManager();
         Ogre::MaterialManager::getSingleton().initialise();
         if (!Ogre::ControllerManager::getSingletonPtr())

@@ -10,8 +10,11 @@
 // The car's scene node follows its physics body. Where the road is in the
 // body's frame follows from the same block (strut mounts, spring rates and
 // the car's weight); the mesh is moved so its wheels stand on it at rest.
-// The chassis hulls "<car>_c1.nxs" are made beside these, in CarHulls.cpp.
+// The chassis hull "<car>_c1.nxs" is the convex hull of the body (wheels
+// left out), in the same frame.
 #include "ContentTool.h"
+
+#include "Platform/Physics/CookedMesh.h"
 
 #include <Ogre.h>
 #include <OgreMeshSerializer.h>
@@ -438,8 +441,12 @@ void BuildCar(const CarSpec& c, ContentContext& ctx)
 
     Part body, tyres;
     c.paint(body, c);
+    std::vector<Vector3> hull;
     for (Vertex& v : body.vertices)
+    {
         v.pos.y += lift;
+        hull.push_back(v.pos);
+    }
     for (size_t i = 0; i < wheels.size(); ++i)
         tyres.Wheel(wheels[i].centre, wheels[i].radius, wheels[i].width, static_cast<int>(i + 1));
 
@@ -453,7 +460,6 @@ void BuildCar(const CarSpec& c, ContentContext& ctx)
     BuildSubMesh(mesh.get(), tyres, "Manmade/car_wheel", bounds);
     mesh->_setBounds(bounds);
     mesh->_setBoundingSphereRadius((bounds.getMaximum() - bounds.getMinimum()).length() / 2);
-    mesh->setSkeletonName(skelName);
     mesh->_notifySkeleton(skel);
     for (unsigned short i = 0; i < mesh->getNumSubMeshes(); ++i)
     {
@@ -462,7 +468,11 @@ void BuildCar(const CarSpec& c, ContentContext& ctx)
         sub->vertexData->reorganiseBuffers(newDecl);
     }
     mesh->_compileBoneAssignments();
+    // Skeleton links are stored relative to the mesh's own folder, as the
+    // game's mesh loader expects ("taxi.skeleton" beside "taxi.mesh").
+    mesh->setSkeletonName(c.base + ".skeleton");
 
+    VX::Physics::WriteCookedMeshFile(ctx.Path("Meshes/Cars/" + c.base + "_c1.nxs"), VX::Physics::MakeConvexHull(hull));
     SkeletonSerializer().exportSkeleton(skel.get(), ctx.Path(skelName));
     MeshSerializer().exportMesh(mesh.get(), ctx.Path(meshName));
     MeshManager::getSingleton().remove(mesh);

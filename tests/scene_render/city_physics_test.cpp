@@ -1,0 +1,78 @@
+// The real city over the real body loader and physics scene: every
+// destroyable prop gets its kinematic body, the ground plane and the city's
+// collision mesh stand.
+#include "render_env.h"
+
+#include "GameEngine/Physics/PhysicsBodyLoader.h"
+#include "GameEngine/Physics/PhysicsSceneSetup.h"
+#include "GameEngine/Scene/CityPhysics.h"
+#include "GameEngine/Scene/CityScene.h"
+#include "SceneLoader/OgreMaxScene.h"
+
+#include <OgreEntity.h>
+#include <OgreException.h>
+#include <OgreSceneManager.h>
+
+#include <gtest/gtest.h>
+
+TEST(CityPhysics, PropsGroundAndCityCollisionStand)
+{
+    RenderEnv& env = RenderEnv::Get();
+    Ogre::SceneManager* sm = env.NewSceneManager("CityPhysics");
+    VX::Physics::World* world = nullptr;
+    VX::Physics::Scene* scene = VX::CreatePhysicsScene(&world, nullptr, nullptr);
+    BodyLoader loader;
+    VX::CityPhysics physics(&loader, scene);
+    int made = 0;
+    VX::CityPhysics::SetDestroyableFactory(
+        [&](Ogre::Entity*, VX::Physics::RigidBody* body, const VX::CityEntityDescription& d) {
+            EXPECT_TRUE(d.destroyable && d.collidable);
+            EXPECT_FALSE(d.parts.empty());
+            auto* dynamic = dynamic_cast<VX::Physics::Body*>(body);
+            EXPECT_TRUE(dynamic && dynamic->IsKinematic());
+            ++made;
+        });
+    VX::CityLoad load;
+    load.sceneManager = sm;
+    load.window = env.Window();
+    load.world = &physics;
+    ASSERT_NO_THROW(VX::LoadCityScene(load));
+    VX::CityPhysics::SetDestroyableFactory(nullptr);
+
+    int props = 0;
+    for (auto it = sm->getMovableObjectIterator("Entity"); it.hasMoreElements();)
+    {
+        std::string mesh = static_cast<Ogre::Entity*>(it.getNext())->getMesh()->getName();
+        for (const char* kind : {"barrel", "crate", "bench", "fence", "trash_bin"})
+            if (mesh == std::string("Meshes/Props/") + kind + ".mesh")
+                ++props;
+    }
+    EXPECT_GT(props, 50);
+    EXPECT_EQ(made, props);
+    EXPECT_EQ(int(scene->GetBodies().size()), props);
+    EXPECT_EQ(scene->GetSceneGeometries().size(), 2u); // the ground plane and the city
+    load.scene.reset();
+    env.DestroySceneManager(sm);
+    VX::DestroyPhysicsWorld();
+}
+
+TEST(CityPhysics, AFailedLoadStillLeavesGroundAndCityCollision)
+{
+    RenderEnv& env = RenderEnv::Get();
+    Ogre::SceneManager* sm = env.NewSceneManager("CityFails");
+    VX::Physics::World* world = nullptr;
+    VX::Physics::Scene* scene = VX::CreatePhysicsScene(&world, nullptr, nullptr);
+    BodyLoader loader;
+    VX::CityPhysics physics(&loader, scene);
+    physics.LoadDescriptions();
+    VX::SceneLoaderCallback callback(&physics, nullptr);
+    {
+        OgreMax::OgreMaxScene broken;
+        EXPECT_THROW(broken.Load(R"(<scene><nodes><node><light type="laser"/></node></nodes></scene>)", "General",
+                                 &callback, nullptr, sm, sm->getRootSceneNode()),
+                     Ogre::InvalidParametersException);
+    }
+    EXPECT_EQ(scene->GetSceneGeometries().size(), 2u);
+    env.DestroySceneManager(sm);
+    VX::DestroyPhysicsWorld();
+}

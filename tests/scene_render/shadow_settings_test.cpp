@@ -1,0 +1,117 @@
+// The shadow switch, its commands and the plane camera set-up on a real
+// GL scene manager.
+#include "render_env.h"
+
+#include "GameEngine/Scene/ShadowCommands.h"
+#include "GameEngine/Scene/ShadowSettings.h"
+#include "GameEngine/Scene/VXSceneManager.h"
+#include "SceneLoader/OgreMaxScene.h"
+
+#include <OgreCamera.h>
+#include <OgreLight.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct ShadowFixture : ::testing::Test
+{
+    RenderEnv& env = RenderEnv::Get();
+    Ogre::SceneManager* sm = env.NewSceneManager("Shadows");
+    std::shared_ptr<VX::ShadowSettings> settings = std::make_shared<VX::ShadowSettings>(0.0f, 1500.0f, sm);
+    std::string Run(std::vector<std::string> words)
+    {
+        return VX::RunShadowCommand(words, [this]() { return settings; });
+    }
+    ~ShadowFixture() override { env.DestroySceneManager(sm); }
+};
+} // namespace
+
+TEST_F(ShadowFixture, OnOffAndBackRestoresDefaultPlanesAndDistances)
+{
+    VX::ShadowSettings::EnableShadows(*settings, true);
+    EXPECT_EQ(sm->getShadowTechnique(), Ogre::SHADOWTYPE_TEXTURE_ADDITIVE_INTEGRATED);
+    EXPECT_EQ(Run({"shadow_plane_distances", "0", "300"}), "Done!");
+    EXPECT_FLOAT_EQ(settings->GetCurrentSetup()->GetUpperPlane().getDistance(Ogre::Vector3(0, 300, 0)), 0);
+    EXPECT_EQ(Run({"show_shadows", "0"}), "Done!");
+    EXPECT_EQ(sm->getShadowTechnique(), Ogre::SHADOWTYPE_NONE);
+    EXPECT_EQ(settings->GetCurrentSetup(), nullptr);
+    EXPECT_EQ(Run({"shadow_plane_distances", "0", "100"}), "Done!"); // nothing to move
+    EXPECT_EQ(Run({"shadow_extension_distance", "25"}), "Done!");
+    EXPECT_EQ(Run({"show_shadows", "1"}), "Done!");
+    VX::PlaneShadowCameraSetup* setup = settings->GetCurrentSetup();
+    ASSERT_NE(setup, nullptr);
+    EXPECT_FLOAT_EQ(setup->GetUpperPlane().getDistance(Ogre::Vector3(0, 500, 0)), 0);
+    EXPECT_FLOAT_EQ(setup->GetLowerPlane().getDistance(Ogre::Vector3::ZERO), 0);
+    EXPECT_FLOAT_EQ(setup->GetExtensionDistance(), 25);
+    EXPECT_FLOAT_EQ(setup->GetLookAtDistance(), 1500);
+}
+
+TEST_F(ShadowFixture, ASceneFilesShadowsLeaveNoDanglingSetup)
+{
+    VX::ShadowSettings::EnableShadows(*settings, true);
+    OgreMax::OgreMaxScene scene;
+    scene.Load(R"(<scene><environment><shadows technique="textureAdditive">
+        <shadowCameraSetup type="uniform"/></shadows></environment></scene>)",
+               "General", nullptr, nullptr, sm, sm->getRootSceneNode());
+    // The scene manager freed the plane set-up: the settings no longer reach it.
+    EXPECT_EQ(settings->GetCurrentSetup(), nullptr);
+    EXPECT_EQ(Run({"shadow_lookat_distance", "900"}), "Done!");
+    EXPECT_EQ(Run({"shadow_plane_distances", "0", "300"}), "Done!");
+    EXPECT_FLOAT_EQ(settings->GetLookAtDistance(), 900);
+}
+
+TEST_F(ShadowFixture, PlaneSetupLooksAlongTheSunFromTheLookAtDistance)
+{
+    Ogre::Light* sun = sm->createLight("Sun");
+    sun->setType(Ogre::Light::LT_DIRECTIONAL);
+    Ogre::SceneNode* sunNode = sm->getRootSceneNode()->createChildSceneNode();
+    sunNode->attachObject(sun);
+    sunNode->setDirection(Ogre::Vector3(0.5f, -1, 0.3f).normalisedCopy(), Ogre::Node::TS_WORLD);
+    Ogre::Camera* view = env.Camera();
+    view->getParentSceneNode()->setPosition(0, 200, 400);
+    view->getParentSceneNode()->lookAt(Ogre::Vector3(0, 0, -200), Ogre::Node::TS_WORLD);
+    view->setFarClipDistance(3000);
+    Ogre::Camera* texCam = sm->createCamera("ShadowTex");
+
+    VX::PlaneShadowCameraSetup setup;
+    setup.SetLookAtDistance(1500);
+    setup.getShadowCamera(sm, view, nullptr, sun, texCam, 0);
+
+    Ogre::Vector3 towardsLight = -sun->getDerivedDirection().normalisedCopy();
+    EXPECT_EQ(texCam->getProjectionType(), Ogre::PT_ORTHOGRAPHIC);
+    EXPECT_TRUE(texCam->getDerivedDirection().positionEquals(-towardsLight, 1e-3f)) << texCam->getDerivedDirection();
+    EXPECT_FLOAT_EQ(texCam->getFarClipDistance(), 2000);
+    EXPECT_FLOAT_EQ(texCam->getNearClipDistance(), 10);
+    // The camera sits 1500 towards the light from a point on the ground.
+    Ogre::Vector3 ground = texCam->getDerivedPosition() - towardsLight * 1500;
+    EXPECT_NEAR(ground.y, 0, 1e-2);
+    EXPECT_GT(texCam->getOrthoWindowWidth(), 0);
+    EXPECT_GT(texCam->getOrthoWindowHeight(), 0);
+
+    // A point light leaves the camera as it was.
+    Ogre::Light* lamp = sm->createLight("Lamp");
+    Ogre::Vector3 before = texCam->getDerivedPosition();
+    setup.getShadowCamera(sm, view, nullptr, lamp, texCam, 0);
+    EXPECT_EQ(texCam->getDerivedPosition(), before);
+    sm->destroyCamera(texCam);
+}
+
+TEST(GameSceneManager, OctreeWithItsOwnNodesSortingByHeight)
+{
+    RenderEnv& env = RenderEnv::Get();
+    Ogre::SceneManager* sm = env.NewSceneManager("Sorting");
+    EXPECT_EQ(sm->getTypeName(), "VXSceneManager");
+    Ogre::SceneNode* near = sm->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(10, 50, 0));
+    Ogre::SceneNode* far = sm->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(900, 50, -700));
+    auto* vxNear = dynamic_cast<VX::SceneNode*>(near);
+    auto* vxFar = dynamic_cast<VX::SceneNode*>(far);
+    ASSERT_TRUE(vxNear && vxFar);
+    env.Camera()->getParentSceneNode()->setPosition(0, 50, 0);
+    EXPECT_FLOAT_EQ(vxNear->getSquaredViewDepth(env.Camera()), vxFar->getSquaredViewDepth(env.Camera()));
+    env.Camera()->getParentSceneNode()->setPosition(0, 80, 0);
+    EXPECT_FLOAT_EQ(vxNear->getSquaredViewDepth(env.Camera()), 900);
+    env.DestroySceneManager(sm);
+}

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The player's car in the game mode (entered through the developer start, as
+# the loading screen would): the taxi stands in view, holding the
+# accelerator for two seconds drives it away with the camera following,
+# steering turns it and a handbrake turn leaves skid marks.
+set -euo pipefail
+if [ -z "${VX_SMOKE_XVFB:-}" ]; then
+  VX_SMOKE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+# Runs from tests/smoke once the game mode steps its physics scene.
+source "$(dirname "$0")/smoke_lib.bash"
+
+hold() { local t=$1; shift; for k in "$@"; do xdotool keydown "$k"; done; sleep "$t"; for k in "$@"; do xdotool keyup "$k"; done; }
+
+export VORLANX_DEV_START_GAME=1
+USERDIR="$SMOKE_TMP/xdg"
+start_and_accept "$USERDIR" player_car
+wait_log "setApplicationMode(GAME)" 60
+LOG="$USERDIR/Vorlanx/Ogre.log"
+xdotool mousemove --window "$GAME_WINDOW" 500 380
+sleep 2
+
+screenshot player_car_start
+START="$VX_SCREENSHOT_DIR/player_car_start.png"
+taxi=$(count_pixels "$START" 1024x768+0+0 yellow)
+[ "$taxi" -ge 150 ] || fail "no taxi in view ($taxi yellow pixels)"
+
+hold 2 w
+sleep 0.3
+screenshot player_car_driven
+DRIVEN="$VX_SCREENSHOT_DIR/player_car_driven.png"
+taxi=$(count_pixels "$DRIVEN" 1024x768+0+0 yellow)
+[ "$taxi" -ge 150 ] || fail "the camera lost the taxi ($taxi yellow pixels)"
+moved=$(compare -metric AE -fuzz 10% "$START" "$DRIVEN" null: 2>&1 || true)
+[ "${moved%%.*}" -ge 20000 ] || fail "the view did not move with the car ($moved pixels changed)"
+
+hold 1.5 w d
+hold 1 w space a
+sleep 0.5
+screenshot player_car_skid
+SKID="$VX_SCREENSHOT_DIR/player_car_skid.png"
+taxi=$(count_pixels "$SKID" 1024x768+0+0 yellow)
+[ "$taxi" -ge 150 ] || fail "the camera lost the taxi after the turn ($taxi yellow pixels)"
+
+wm_delete "$GAME_WINDOW"
+wait_game 60
+[ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS"
+if grep -E '^[0-9:]+ (Error|OGRE EXCEPTION)' "$LOG"; then fail "errors in Ogre.log"; fi
+grep -q "player's car cannot be spawned" "$LOG" && fail "no car spawned"
+echo "PASS"
