@@ -126,7 +126,7 @@ struct City
         sm = e.root->createSceneManager(VX::SceneManagerTypeName());
         camera = sm->createCamera("Car");
         camera->setNearClipDistance(10);
-        camera->setFarClipDistance(6000);
+        camera->setFarClipDistance(3000);
         camera->setAspectRatio(1024.0f / 768.0f);
         Ogre::SceneNode* node = sm->getRootSceneNode()->createChildSceneNode();
         node->attachObject(camera);

@@ -19,6 +19,10 @@ CVorlanxGame::~CVorlanxGame()
         meshes->setListener(nullptr);
     if (m_skidmarkFactory)
     {
+        // Skid marks still in the scene would need their factory when the
+        // scene manager goes; OGRE throws from that destructor otherwise.
+        if (m_sceneManager)
+            m_sceneManager->destroyAllMovableObjectsByType(m_skidmarkFactory->getType());
         m_root->removeMovableObjectFactory(m_skidmarkFactory);
         VX::Hooks::DestroySkidmarkFactory(m_skidmarkFactory);
         m_skidmarkFactory = nullptr;

@@ -18,13 +18,18 @@
 #include "SceneLoader/OgreMaxScene.h"
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Entities/MessageDispatcher.h"
+#include "GameEngine/Menu/MenuWiring.h"
+#include "GameEngine/Mission/UpgradePriceTable.h"
 #include "GameEngine/Physics/PhysicsSceneSetup.h"
+#include "GameEngine/Save/GameDataSerializer.h"
 #include "GameEngine/Save/PlayerInfo.h"
 #include "GameEngine/VXJoyPad.h"
 #include "GameEngine/VXResourceLoadingListener.h"
 #include "GameEngine/Vehicle/Vehicle.h"
 #include "GameEngine/Vehicle/VehicleCamera.h"
 #include "GameEngine/Vehicle/VehicleHooks.h"
+#include "GameEngine/World/GameWorld.h"
+#include "GameEngine/World/GameWorldServices.h"
 #include "Platform/System/UserDataFolder.h"
 
 #include <OgreCamera.h>
@@ -87,11 +92,11 @@ void DestroySceneManagerFactory(Ogre::SceneManagerFactory* factory)
 }
 Ogre::MovableObjectFactory* CreateSkidmarkFactory() { return new SkidmarkFactory(); }
 void DestroySkidmarkFactory(Ogre::MovableObjectFactory* factory) { delete factory; }
-void CreatePhysicsAndGameWorld(Ogre::SceneManager*)
+void CreatePhysicsAndGameWorld(Ogre::SceneManager* sceneManager)
 {
-    VX::CreateMainPhysicsScene(nullptr, nullptr);
+    ::CreateGameWorld(VX::CreateMainPhysicsScene(nullptr, nullptr), sceneManager);
 }
-void DestroyGameWorld() {}
+void DestroyGameWorld() { ::DestroyGameWorld(); }
 void DestroyPhysicsWorld()
 {
     VX::DestroyPhysicsWorld();
@@ -166,12 +171,20 @@ void PlayerCarUpdate(float dt)
     if (CVehicle* car = GetPlayerInfo().car)
         car->Update(dt);
 }
-void UpdateCellSpace(float) {}
+void UpdateCellSpace(float dt)
+{
+    if (gGameWorld)
+        gGameWorld->UpdateCellSpace(dt);
+}
 void CleanUpEntities()
 {
     CEntityManager::Instance()->CleanUp();
 }
-void UpdateTriggers(float) {}
+void UpdateTriggers(float dt)
+{
+    if (gGameWorld)
+        gGameWorld->UpdateTriggers(dt);
+}
 void ApplyPlayerControls() { GetPlayerInfo().ApplyControls(); }
 void DeliverDueTelegrams()
 {
@@ -185,18 +198,25 @@ void UpdateCurrentMission(float dt) { MissionHost::UpdateCurrentMission(dt); }
 void ShowHud() {}
 void HideHud() {}
 
-void CreateMenuStateMachine() {}
-void DestroyMenuStateMachine() {}
-void LoadUpgradePriceTable() {}
-void DestroyUpgradePriceTable() {}
-void ExitCurrentMenuScreen() {}
-void UpdateMenuStateMachine(float) {}
-void SetMenuMouseState(const OIS::MouseState*) {}
-void RequestMenuScreen(int) {}
-void MenuKeyPressed(const OIS::KeyEvent&) {}
-void MenuMouseMoved(const OIS::MouseEvent&) {}
-void MenuMousePressed(const OIS::MouseEvent&, OIS::MouseButtonID) {}
-void MenuMouseReleased(const OIS::MouseEvent&, OIS::MouseButtonID) {}
+void CreateMenuStateMachine() { VX::Menu::CreateApplicationMenu(); }
+void DestroyMenuStateMachine() { VX::Menu::DestroyApplicationMenu(); }
+void LoadUpgradePriceTable() { ::CreateUpgradePriceTable(); }
+void DestroyUpgradePriceTable() { ::DestroyUpgradePriceTable(); }
+void ExitCurrentMenuScreen() { VX::Menu::ExitCurrentScreen(); }
+void UpdateMenuStateMachine(float dt) { VX::Menu::UpdateMenu(dt); }
+void SetMenuMouseState(const OIS::MouseState* state) { VX::Menu::SetMouseState(state); }
+void RequestMenuScreen(int screen) { VX::Menu::RequestScreen(screen); }
+void MenuKeyPressed(const OIS::KeyEvent& event) { VX::Menu::KeyPressed(event); }
+void MenuMouseMoved(const OIS::MouseEvent& event) { VX::Menu::MouseMoved(event); }
+void MenuMousePressed(const OIS::MouseEvent& event, OIS::MouseButtonID button)
+{
+    VX::Menu::MousePressed(event, button);
+}
+void MenuMouseReleased(const OIS::MouseEvent& event, OIS::MouseButtonID button)
+{
+    VX::Menu::MouseReleased(event, button);
+}
+
 
 void CreateControlsState()
 {
@@ -231,9 +251,9 @@ bool IsPausePressed()
 }
 
 int PlayerMissionNumber() { return 1; }
-bool SaveFileExists() { return false; }
-void LoadSaveFile() {}
-void SaveSaveFile() {}
+bool SaveFileExists() { return ::SaveFileExists(); }
+void LoadSaveFile() { GetGameDataSerializer().Load(); }
+void SaveSaveFile() { GetGameDataSerializer().Save(); }
 
 void RegisterSubsystemConsoleCommands(DevConsole& console)
 {

@@ -78,7 +78,7 @@ TEST_P(CityRender, LoadsAndRendersWithShadowType)
 
     // The car's view: low behind the car on a street, looking along it.
     Ogre::SceneNode* camNode = env.Camera()->getParentSceneNode();
-    env.Camera()->setFarClipDistance(6000); // as far as the car's camera sees
+    env.Camera()->setFarClipDistance(3000); // as far as the car's camera sees
     camNode->setPosition(-1560 * 4, 110, 900 * 4);
     camNode->lookAt(Ogre::Vector3(-1540 * 4, 40, 0), Ogre::Node::TS_WORLD);
     env.RenderFrames(3);

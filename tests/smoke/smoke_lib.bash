@@ -60,6 +60,14 @@ SMOKE_TMP=$(mktemp -d)
 smoke_cleanup() {
   local status=$?
   if [ -n "${GAME_PID:-}" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill -KILL "$GAME_PID"; fi
+  # A failed run keeps its per-user folder (log, crash report, program
+  # output) and prints the crash report and the end of the output.
+  if [ "$status" -ne 0 ] && [ -n "${VX_BINARY_DIR:-}" ]; then
+    local keep="$VX_BINARY_DIR/smoke-failures/$(basename "$0" .sh)"
+    rm -rf "$keep"; mkdir -p "$keep"; cp -r "$SMOKE_TMP"/. "$keep"/ 2>/dev/null || true
+    find "$keep" -name '*.mdmp' -exec cat {} \; 2>/dev/null | head -60 >&2 || true
+    find "$keep" -name stdout.txt -exec tail -20 {} \; 2>/dev/null >&2 || true
+  fi
   rm -rf "$SMOKE_TMP"
   exit "$status"
 }

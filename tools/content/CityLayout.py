@@ -111,14 +111,16 @@ def house_block(cx, cz, mesh):
 
 
 out('<scene formatVersion="1.0" upAxis="y" unitsPerMeter="10" unitType="decimeters" minOgreVersion="1.6" author="Vorlanx">')
+# The fog ends where the car's camera stops drawing (3000), so the far
+# streets fade out instead of popping.
 out('  <environment>')
-out('    <clipping near="1" far="14000"/>')
-out('    <fog mode="linear" linearStart="0.3" linearEnd="1">')
-out('      <colourDiffuse r="0.72" g="0.78" b="0.85"/>')
+out('    <clipping near="1" far="3200"/>')
+out('    <fog mode="linear" linearStart="0.35" linearEnd="1">')
+out('      <colourDiffuse r="0.78" g="0.85" b="0.92"/>')
 out('    </fog>')
-out('    <skyDome material="City/Sky" curvature="10" tiling="1" distance="6000"/>')
+out('    <skyDome material="City/Sky" curvature="10" tiling="1" distance="1000"/>')
 out('    <colourAmbient r="0.55" g="0.55" b="0.58"/>')
-out('    <colourBackground r="0.72" g="0.78" b="0.85"/>')
+out('    <colourBackground r="0.78" g="0.85" b="0.92"/>')
 out('  </environment>')
 out('  <nodes>')
 # The sun.

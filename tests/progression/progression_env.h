@@ -1,0 +1,52 @@
+#pragma once
+// Shared set-up of the progression tests: one headless engine root whose
+// default group holds the game's media and this folder's data files, and a
+// fresh per-user folder and working folder for each save-file test.
+#include "../resources/headless_root.h"
+
+#include "Platform/System/SettingsAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+// A settings store of its own for the save path.
+class MapSettings : public VX::ISettingsAccess
+{
+public:
+    std::string GetSetting(const std::string& key, const std::string& defaultValue) const override
+    {
+        auto it = m_values.find(key);
+        return it == m_values.end() ? defaultValue : it->second;
+    }
+    void SetSetting(const std::string& key, const std::string& value) override { m_values[key] = value; }
+
+private:
+    std::map<std::string, std::string> m_values;
+};
+
+// $XDG_DATA_HOME and the working folder inside a fresh temporary folder:
+// <root>/xdg (the per-user folder is <root>/xdg/Vorlanx) and <root>/work,
+// so the old save location "../Save" is <root>/Save.
+class SaveFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::filesystem::path UserSaveFile() const { return m_root / "xdg" / "Vorlanx" / "Save" / "PlayerInfo.sav"; }
+    std::filesystem::path OldSaveFile() const { return m_root / "Save" / "PlayerInfo.sav"; }
+
+    std::filesystem::path m_root;
+    MapSettings m_settings;
+
+private:
+    std::filesystem::path m_oldWorkingFolder;
+    std::string m_oldXdg;
+    bool m_hadXdg = false;
+};
+
+std::string ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
