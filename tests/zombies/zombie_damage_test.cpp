@@ -4,7 +4,11 @@
 #include "GameEngine/World/Zombie.h"
 #include "GameEngine/World/ZombieSpawner.h"
 
+#include "GameEngine/Physics/PhysicsBodyLoader.h"
+
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 class ZombieDamageTest : public ZombieWorldTest
 {
@@ -121,4 +125,20 @@ TEST_F(ZombieDamageTest, OutOfViewAZombieNeitherThinksNorMoves)
     EXPECT_EQ(z->GetPosition(), before);
     EXPECT_EQ(z->GetMeshEntity(), nullptr);
     EXPECT_EQ(z->GetPhysicsBody(), nullptr);
+}
+
+TEST(ZombieParts, EveryKindListsItsBodyParts)
+{
+    std::ifstream in(std::string(VX_CONTENT_DIR) + "/Meshes/Zombies/zombies_description.xml");
+    ASSERT_TRUE(in) << "the content tool did not write the zombies' part lists";
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    BodyLoader loader;
+    loader.LoadDescriptionText(text, "Meshes/Zombies/zombies_description.xml");
+    for (const char* kind : {"zombie_normal", "zombie_thrower_female", "zombie_tough", "zombie_exploding",
+                             "zombie_thrower_fat_female", "zombie_dog"})
+    {
+        const EntityDescription* d = loader.FindDescription(std::string("Meshes/Zombies/") + kind);
+        ASSERT_NE(d, nullptr) << kind;
+        EXPECT_GE(d->parts.size(), 3u) << kind; // head, limbs and body
+    }
 }

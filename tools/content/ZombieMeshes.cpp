@@ -381,7 +381,7 @@ void WriteDescriptions(ContentContext& ctx, const std::vector<std::pair<std::str
     out << "<entities>\n";
     for (const auto& [base, parts] : all)
     {
-        out << "  <entity name=\"Meshes/Zombies/" << base << "\" collidable=\"false\" destroyable=\"false\">\n";
+        out << "  <entity name=\"Meshes/Zombies/" << base << "\" collidable=\"false\" destroyable=\"true\">\n";
         out << "    <parts>\n";
         for (const std::string& p : parts)
             out << "      <part name=\"" << p << "\"/>\n";
