@@ -93,20 +93,22 @@ TEST_F(ZombieDamageTest, FireBurnsAFifthASecondAndTheFlamethrowerGetsTheKill)
     const int id = z->GetID();
     Hit(z, 0, 3, 1);
     EXPECT_TRUE(z->IsBurning());
+    // Telegrams are delivered on the first frame after their time.
+    const double frameLate = 1.001;
     for (int tick = 1; tick <= 4; ++tick)
     {
-        Advance(1.0);
+        Advance(frameLate);
         ASSERT_NE(CEntityManager::Instance()->GetEntityById(id), nullptr);
         EXPECT_NEAR(z->GetHealth(), 100 - 20 * tick, 1e-3) << "tick " << tick;
     }
     EXPECT_TRUE(kills.empty());
-    Advance(1.0);
+    Advance(frameLate);
     EXPECT_TRUE(z->IsDead());
     ASSERT_EQ(kills.size(), 1u);
     EXPECT_EQ(kills[0].comboKind, 3);
     EXPECT_TRUE(Queued(id));
     // The tick after death finds nobody and stops.
-    Advance(1.0);
+    Advance(frameLate);
     EXPECT_EQ(kills.size(), 1u);
 }
 
