@@ -1,0 +1,50 @@
+#include "GameEngine/World/WorldObjects.h"
+
+#include "GameEngine/Physics/PhysicsBodyLoader.h"
+#include "GameEngine/Vehicle/Vehicle.h"
+#include "GameEngine/World/GameWorld.h"
+#include "GameEngine/World/ZombieWorldHooks.h"
+
+WorldObjects& GetWorldObjects()
+{
+    static WorldObjects world;
+    // While a game world lives, its level is the one the objects work in.
+    if (gGameWorld)
+    {
+        world.sceneManager = gGameWorld->GetSceneManager();
+        world.physicsScene = gGameWorld->GetPhysicsScene();
+        world.cellSpace = gGameWorld->GetCellSpace();
+        world.missionId = gGameWorld->GetMission() ? gGameWorld->GetMission()->GetID() : -1;
+        world.playerCar = ZombiePlayerCar();
+        if (!world.bodyLoader)
+            world.bodyLoader = gBodyLoader;
+    }
+    return world;
+}
+
+void AwardPoints(int points)
+{
+    WorldObjects& w = GetWorldObjects();
+    if (w.comboRunning && w.comboRunning())
+    {
+        if (w.addMissionCash)
+            w.addMissionCash(points);
+    }
+    else if (w.addPoints)
+        w.addPoints(points);
+}
+
+int FreeSeats(CWorldEntity& car)
+{
+    WorldObjects& w = GetWorldObjects();
+    int seats = 0, aboard = 0;
+    if (w.carSeats)
+        seats = w.carSeats(car);
+    else if (auto* v = dynamic_cast<CVehicle*>(&car))
+        seats = v->GetSeats();
+    if (w.carPassengersAboard)
+        aboard = w.carPassengersAboard(car);
+    else if (auto* v = dynamic_cast<CVehicle*>(&car))
+        aboard = v->GetPassengersAboard();
+    return seats - aboard;
+}
