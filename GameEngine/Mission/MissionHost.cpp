@@ -4,9 +4,11 @@
 #include "GameEngine/Application/Vorlanx.h"
 #include "GameEngine/Audio/GameSounds.h"
 #include "GameEngine/Entities/EntityManager.h"
+#include "GameEngine/Mission/GameMissionWorld.h"
 #include "GameEngine/Mission/Mission.h"
 #include "GameEngine/Save/PlayerInfo.h"
 #include "GameEngine/Vehicle/Vehicle.h"
+#include "GameEngine/World/GameWorld.h"
 #include "GameEngine/World/WorldObjects.h"
 #include "GameEngine/World/ZombieWorldHooks.h"
 
@@ -148,8 +150,39 @@ void InstallWorldHooks(CMission* mission)
     };
 }
 
+// The game world builds the mission through its factories.
+void InstallMissionFactories()
+{
+    static GameMissionWorld world;
+    GameWorldFactories& f = GetGameWorldFactories();
+    f.createMission = [](const std::string& path, int number) -> CBaseEntity* {
+        world.Clear();
+        CMission* mission = number == CMission::kLastMissionNumber
+                                ? new CLastMission(path, world, GetGameServices())
+                                : new CMission(path, world, GetGameServices());
+        g_missionId = mission->GetID();
+        return mission;
+    };
+    f.initMission = [](CBaseEntity* entity) {
+        if (CMission* mission = dynamic_cast<CMission*>(entity))
+        {
+            InstallWorldHooks(mission);
+            mission->Init();
+        }
+    };
+    if (!f.missionNumber)
+        f.missionNumber = [] { return GetPlayerInfo().missionNumber; };
+}
+
 int LoadMission(int missionNumber)
 {
+    if (gGameWorld && !g_world)
+    {
+        g_missionId = -1;
+        InstallWorldHooks(nullptr);
+        InstallMissionFactories();
+        return gGameWorld->LoadMission();
+    }
     if (CMission* old = GetCurrentMission())
         GetEntityManager().MarkForCleanUp(old->GetID());
     g_missionId = -1;
