@@ -9,6 +9,7 @@
 #include "GameEngine/Effects/Skidmark.h"
 #include "GameEngine/Mission/MissionHost.h"
 #include "GameEngine/Physics/PhysicsBodyLoader.h"
+#include "GameEngine/World/WorldObjectsWiring.h"
 #include "GameEngine/Scene/CityPhysics.h"
 #include "GameEngine/Scene/CityScene.h"
 #include "GameEngine/Scene/ShaderConfiguratorCallback.h"
@@ -95,6 +96,7 @@ Ogre::MovableObjectFactory* CreateSkidmarkFactory() { return new SkidmarkFactory
 void DestroySkidmarkFactory(Ogre::MovableObjectFactory* factory) { delete factory; }
 void CreatePhysicsAndGameWorld(Ogre::SceneManager* sceneManager)
 {
+    InstallWorldObjects();
     ::CreateGameWorld(VX::CreateMainPhysicsScene(nullptr, nullptr), sceneManager);
 }
 void DestroyGameWorld() { ::DestroyGameWorld(); }

@@ -4,9 +4,13 @@
 #include "GameEngine/Application/Vorlanx.h"
 #include "GameEngine/Audio/GameSounds.h"
 #include "GameEngine/Entities/EntityManager.h"
+#include "GameEngine/Mission/GameMissionWorld.h"
 #include "GameEngine/Mission/Mission.h"
 #include "GameEngine/Save/PlayerInfo.h"
 #include "GameEngine/Vehicle/Vehicle.h"
+#include "GameEngine/World/GameWorld.h"
+#include "GameEngine/World/WorldObjects.h"
+#include "GameEngine/World/ZombieWorldHooks.h"
 
 #include <OgreLogManager.h>
 
@@ -104,11 +108,85 @@ CMission* GetCurrentMission()
     return dynamic_cast<CMission*>(manager->GetEntityById(g_missionId));
 }
 
+// The mission's side of the world objects and zombies: whom to message,
+// its counters and flags, the cash and kills it keeps.
+void InstallWorldHooks(CMission* mission)
+{
+    WorldObjects& w = GetWorldObjects();
+    w.missionId = mission ? mission->GetID() : -1;
+    if (mission)
+        w.missionNumber = mission->GetMissionNumber();
+    w.missionAllDeadHandled = [] {
+        CMission* m = GetCurrentMission();
+        return m && m->IsAllDeadHandled();
+    };
+    w.missionObjectivesComplete = [] {
+        CMission* m = GetCurrentMission();
+        return m && m->AreObjectivesComplete();
+    };
+    w.setMissionObjectivesComplete = [] {
+        if (CMission* m = GetCurrentMission())
+            m->SetObjectivesComplete(true);
+    };
+    w.civiliansEaten = [] {
+        CMission* m = GetCurrentMission();
+        return m ? m->GetCiviliansEaten() : 0;
+    };
+    w.civiliansRescued = [] {
+        CMission* m = GetCurrentMission();
+        return m ? m->GetCiviliansRescued() : 0;
+    };
+    w.civiliansToRescue = [] {
+        CMission* m = GetCurrentMission();
+        return m ? m->GetCiviliansToRescue() : 0;
+    };
+    w.addMissionCash = [](int cash) {
+        if (CMission* m = GetCurrentMission())
+            m->GetStats().AddCashEarned(static_cast<float>(cash));
+    };
+    GetZombieWorldHooks().addMissionKill = [](int zombieType) {
+        if (CMission* m = GetCurrentMission())
+            m->GetStats().AddKill(zombieType);
+    };
+}
+
+// The game world builds the mission through its factories.
+void InstallMissionFactories()
+{
+    static GameMissionWorld world;
+    GameWorldFactories& f = GetGameWorldFactories();
+    f.createMission = [](const std::string& path, int number) -> CBaseEntity* {
+        world.Clear();
+        CMission* mission = number == CMission::kLastMissionNumber
+                                ? new CLastMission(path, world, GetGameServices())
+                                : new CMission(path, world, GetGameServices());
+        g_missionId = mission->GetID();
+        return mission;
+    };
+    f.initMission = [](CBaseEntity* entity) {
+        if (CMission* mission = dynamic_cast<CMission*>(entity))
+        {
+            InstallWorldHooks(mission);
+            mission->Init();
+        }
+    };
+    if (!f.missionNumber)
+        f.missionNumber = [] { return GetPlayerInfo().missionNumber; };
+}
+
 int LoadMission(int missionNumber)
 {
+    if (gGameWorld && !g_world)
+    {
+        g_missionId = -1;
+        InstallWorldHooks(nullptr);
+        InstallMissionFactories();
+        return gGameWorld->LoadMission();
+    }
     if (CMission* old = GetCurrentMission())
         GetEntityManager().MarkForCleanUp(old->GetID());
     g_missionId = -1;
+    InstallWorldHooks(nullptr);
     if (!g_world)
     {
         if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
@@ -117,6 +195,7 @@ int LoadMission(int missionNumber)
     }
     CMission* mission = CreateMission(missionNumber, *g_world, GetGameServices());
     g_missionId = mission->GetID();
+    InstallWorldHooks(mission);
     return mission->GetMissionNumber();
 }
 

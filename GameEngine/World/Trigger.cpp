@@ -131,7 +131,12 @@ void UpdateTriggers(TriggerList& triggers, float dt)
 {
     for (auto it = triggers.begin(); it != triggers.end();)
     {
-        CTrigger* t = *it;
+        auto* t = dynamic_cast<CTrigger*>(*it);
+        if (!t)
+        {
+            ++it;
+            continue;
+        }
         if (t->GetRemoveMe())
         {
             GetEntityManager().MarkForCleanUp(t->GetID());
@@ -148,8 +153,11 @@ void NotifyTriggersNearVehicle(TriggerList& triggers, CWorldEntity* car)
     if (!car)
         return;
     const Vector2D c = car->GetPosition2D();
-    for (CTrigger* t : triggers)
+    for (CWorldEntity* e : triggers)
     {
+        auto* t = dynamic_cast<CTrigger*>(e);
+        if (!t)
+            continue;
         const Vector2D p = t->GetPosition2D();
         const double dx = p.x - c.x, dz = p.y - c.y;
         if (dx * dx + dz * dz <= 40000.0)
@@ -173,7 +181,7 @@ void RemoveInactiveTriggers(TriggerList& triggers)
 
 void ClearTriggerList(TriggerList& triggers)
 {
-    for (CTrigger* t : triggers)
+    for (CWorldEntity* t : triggers)
         GetEntityManager().MarkForCleanUp(t->GetID());
     triggers.clear();
 }

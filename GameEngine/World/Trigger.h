@@ -56,7 +56,8 @@ protected:
     bool m_vehicleInside = false;
 };
 
-using TriggerList = std::list<CTrigger*>;
+// The game world's list holds world entities; every one is a CTrigger.
+using TriggerList = std::list<CWorldEntity*>;
 
 // The game world's trigger list: used-up triggers are queued for deletion,
 // the others updated, in list order.

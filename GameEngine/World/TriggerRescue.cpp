@@ -79,13 +79,6 @@ void Icon(bool add, EHudIcon icon, CWorldEntity& trigger)
         w.removeIcon(icon, trigger);
 }
 
-Ogre::SceneManager* Scene()
-{
-    Ogre::SceneManager* sm = GetWorldObjects().sceneManager;
-    if (!sm)
-        OGRE_EXCEPT(Ogre::Exception::ERR_INVALID_STATE, "Triggers need the game world's scene manager", "CTrigger");
-    return sm;
-}
 } // namespace
 
 double CarDistanceSq(const CWorldEntity& trigger)

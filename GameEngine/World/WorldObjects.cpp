@@ -1,10 +1,24 @@
 #include "GameEngine/World/WorldObjects.h"
 
+#include "GameEngine/Physics/PhysicsBodyLoader.h"
 #include "GameEngine/Vehicle/Vehicle.h"
+#include "GameEngine/World/GameWorld.h"
+#include "GameEngine/World/ZombieWorldHooks.h"
 
 WorldObjects& GetWorldObjects()
 {
     static WorldObjects world;
+    // While a game world lives, its level is the one the objects work in.
+    if (gGameWorld)
+    {
+        world.sceneManager = gGameWorld->GetSceneManager();
+        world.physicsScene = gGameWorld->GetPhysicsScene();
+        world.cellSpace = gGameWorld->GetCellSpace();
+        world.missionId = gGameWorld->GetMission() ? gGameWorld->GetMission()->GetID() : -1;
+        world.playerCar = ZombiePlayerCar();
+        if (!world.bodyLoader)
+            world.bodyLoader = gBodyLoader;
+    }
     return world;
 }
 

@@ -21,6 +21,7 @@
 #include <OgreParticleSystem.h>
 #include <OgreParticleSystemManager.h>
 #include <OgreProfiler.h>
+#include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreStringConverter.h>
@@ -78,6 +79,22 @@ void SendDamage(int sender, int receiver, const DamageInfo& info)
 {
     DamageInfo copy = info;
     GetMessageDispatcher().SendTelegram(sender, receiver, MSG_DAMAGE, &copy, 0.0);
+}
+// The zombies' part lists ship in a description file of their own; the body
+// loader takes it in on the first kill that asks.
+const EntityDescription* FindPartsDescription(const std::string& key)
+{
+    static const BodyLoader* loadedInto = nullptr;
+    if (const EntityDescription* d = gBodyLoader->FindDescription(key))
+        return d;
+    if (loadedInto == gBodyLoader)
+        return nullptr;
+    loadedInto = gBodyLoader;
+    const char* const file = "Meshes/Zombies/zombies_description.xml";
+    if (!Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup(file))
+        return nullptr;
+    gBodyLoader->LoadDescriptionFile(file);
+    return gBodyLoader->FindDescription(key);
 }
 } // namespace
 
@@ -411,7 +428,7 @@ void CBaseZombie::BreakIntoParts(float fx, float fy, float fz, bool scatter)
     const std::string& file = m_meshEntity->getMesh()->getName();
     std::string baseName, extension, path;
     Ogre::StringUtil::splitFullFilename(file, baseName, extension, path);
-    const EntityDescription* description = gBodyLoader->FindDescription("Meshes/Zombies/" + baseName);
+    const EntityDescription* description = FindPartsDescription("Meshes/Zombies/" + baseName);
     if (!description)
         return;
     const ZombieWorldHooks& hooks = GetZombieWorldHooks();

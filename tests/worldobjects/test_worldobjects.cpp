@@ -17,9 +17,13 @@
 
 #include <Ogre.h>
 #include <OgreBillboardParticleRenderer.h>
+#include <OgreFileSystem.h>
+#include <OgreScriptCompiler.h>
 #include <OgreDefaultHardwareBufferManager.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -40,6 +44,7 @@ struct Engine
         log = new Ogre::LogManager();
         log->createLog("test_worldobjects.log", true, false, true);
         root = new Ogre::Root("", "", "");
+        root->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/Plugin_ParticleFX");
         // Root::initialise registers the billboard renderer in the game.
         Ogre::ParticleSystemManager::getSingleton().addRendererFactory(new Ogre::BillboardParticleRendererFactory());
         new Ogre::DefaultHardwareBufferManager();
@@ -186,6 +191,38 @@ TEST_F(WorldObjectsTest, DecalsAndOneOffsAreBoundedAndNamedInOneSequence)
     effects->ClearDecals();
     effects->AddBloodDecal(Ogre::Vector3::ZERO, 0, 0);
     EXPECT_EQ(effects->GetDecalNames().front(), "DecalBlood_352");
+}
+
+TEST(WorldEffectsScript, DefinesEveryPooledAndPickupTemplateWithEmitters)
+{
+    Engine::Get();
+    std::ifstream in(std::string(VX_MEDIA_DIR) + "/Particles/WorldEffects.particle");
+    ASSERT_TRUE(in.good());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Ogre::DataStreamPtr file = std::make_shared<Ogre::MemoryDataStream>("WorldEffects.particle", &text[0],
+                                                                        text.size(), false, true);
+    auto& psm = Ogre::ParticleSystemManager::getSingleton();
+    for (int id = 0; id < CEffectsManager::kEffectCount; ++id)
+        psm.removeTemplate(CEffectsManager::GetPoolSpec(id).templateName);
+    psm.removeTemplate("talvor/pickup_repair");
+    psm.removeTemplate("talvor/pickup_money_big");
+    psm.removeTemplate("talvor/pickup_weapon_turbo");
+    Ogre::ScriptCompilerManager::getSingleton().parseScript(file, Ogre::RGN_DEFAULT);
+    std::vector<std::string> names;
+    for (int id = 0; id < CEffectsManager::kEffectCount; ++id)
+        names.push_back(CEffectsManager::GetPoolSpec(id).templateName);
+    for (const char* n : MoneyPickupParticles)
+        names.push_back(n);
+    for (int w : {12, 13, 14, 15, 17, 0})
+        names.push_back(CTriggerWeaponGiver::ParticleOf(w));
+    names.push_back("talvor/pickup_repair");
+    names.push_back("talvor/pickup_weapon_turbo");
+    for (const std::string& n : names)
+    {
+        Ogre::ParticleSystem* t = psm.getTemplate(n);
+        ASSERT_NE(t, nullptr) << n;
+        EXPECT_EQ(t->getNumEmitters(), 1) << n;
+    }
 }
 
 // ---------------------------------------------------------------- pickups

@@ -4,7 +4,11 @@
 #include "GameEngine/World/Zombie.h"
 #include "GameEngine/World/ZombieSpawner.h"
 
+#include "GameEngine/Physics/PhysicsBodyLoader.h"
+
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 class ZombieDamageTest : public ZombieWorldTest
 {
@@ -93,20 +97,22 @@ TEST_F(ZombieDamageTest, FireBurnsAFifthASecondAndTheFlamethrowerGetsTheKill)
     const int id = z->GetID();
     Hit(z, 0, 3, 1);
     EXPECT_TRUE(z->IsBurning());
+    // Telegrams are delivered on the first frame after their time.
+    const double frameLate = 1.001;
     for (int tick = 1; tick <= 4; ++tick)
     {
-        Advance(1.0);
+        Advance(frameLate);
         ASSERT_NE(CEntityManager::Instance()->GetEntityById(id), nullptr);
         EXPECT_NEAR(z->GetHealth(), 100 - 20 * tick, 1e-3) << "tick " << tick;
     }
     EXPECT_TRUE(kills.empty());
-    Advance(1.0);
+    Advance(frameLate);
     EXPECT_TRUE(z->IsDead());
     ASSERT_EQ(kills.size(), 1u);
     EXPECT_EQ(kills[0].comboKind, 3);
     EXPECT_TRUE(Queued(id));
     // The tick after death finds nobody and stops.
-    Advance(1.0);
+    Advance(frameLate);
     EXPECT_EQ(kills.size(), 1u);
 }
 
@@ -119,4 +125,20 @@ TEST_F(ZombieDamageTest, OutOfViewAZombieNeitherThinksNorMoves)
     EXPECT_EQ(z->GetPosition(), before);
     EXPECT_EQ(z->GetMeshEntity(), nullptr);
     EXPECT_EQ(z->GetPhysicsBody(), nullptr);
+}
+
+TEST(ZombieParts, EveryKindListsItsBodyParts)
+{
+    std::ifstream in(std::string(VX_CONTENT_DIR) + "/Meshes/Zombies/zombies_description.xml");
+    ASSERT_TRUE(in) << "the content tool did not write the zombies' part lists";
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    BodyLoader loader;
+    loader.LoadDescriptionText(text, "Meshes/Zombies/zombies_description.xml");
+    for (const char* kind : {"zombie_normal", "zombie_thrower_female", "zombie_tough", "zombie_exploding",
+                             "zombie_thrower_fat_female", "zombie_dog"})
+    {
+        const EntityDescription* d = loader.FindDescription(std::string("Meshes/Zombies/") + kind);
+        ASSERT_NE(d, nullptr) << kind;
+        EXPECT_GE(d->parts.size(), 3u) << kind; // head, limbs and body
+    }
 }

@@ -15,10 +15,11 @@ class ZombieStatesTest : public ZombieWorldTest
 {
 protected:
     template <class Kind = CBaseZombie>
-    Kind* Make(int type, double x, double z, float idleBeforeAttack = 0, float maxRotate = 360)
+    Kind* Make(int type, double x, double z, float idleBeforeAttack = 0, float maxRotate = 360, float damage = 50)
     {
         ZombieParams p;
         p.maxRotate = maxRotate;
+        p.damage = damage;
         CBaseZombie* zombie = CZombieSpawner::CreateZombie(type, p, x, z, 60);
         zombie->SetCarInterestDistance(400);
         zombie->SetIdleTimes(5, 5);
