@@ -227,3 +227,14 @@ TEST_F(ZombieStatesTest, UnseenOrOldGarbageIsRemoved)
     CEntityManager::Instance()->CleanUp();
     EXPECT_EQ(CEntityManager::Instance()->GetEntityById(id), nullptr);
 }
+
+TEST_F(ZombieStatesTest, AReplacedCarIsTheOneThatIsChased)
+{
+    CBaseZombie* z = Make(ZOMBIE_BASE, 0, 0);
+    TestCar* newCar = new TestCar();
+    car = newCar; // the hooks now answer the new car
+    cameraSees = false;
+    z->Update(0.1f);
+    EXPECT_EQ(z->GetSteeringBehavior()->GetTargetEntity1(), newCar);
+    EXPECT_TRUE(z->IsPursuing());
+}
