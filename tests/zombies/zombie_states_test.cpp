@@ -143,6 +143,8 @@ TEST_F(ZombieStatesTest, AShotExplodingZombieBlowsUpOnItsNextUpdate)
 {
     auto* e = Make<CExplodingZombie>(ZOMBIE_EXPLODING, 0, 0);
     e->SetBlastRadius(100);
+    auto* hideout = new TestTarget(2000, 2000, 5);
+    e->SetTargetObject(hideout);
     car->Place(60, 0);
     DamageInfo bullet;
     bullet.damage = 1000;
@@ -154,6 +156,7 @@ TEST_F(ZombieStatesTest, AShotExplodingZombieBlowsUpOnItsNextUpdate)
     e->Update(0.1f);
     ASSERT_EQ(car->hits.size(), 1u);
     EXPECT_NEAR(car->hits[0].damage, (1 - 0.6) * e->GetDamage(), 1e-3);
+    EXPECT_EQ(hideout->messages, std::vector<int>{MSG_ATTACKER_GONE});
     e->Update(0.1f); // once only
     EXPECT_EQ(car->hits.size(), 1u);
     EXPECT_EQ(kills.size(), 1u);
