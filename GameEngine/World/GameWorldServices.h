@@ -1,7 +1,7 @@
 #pragma once
 // Joins the game world and the zombies to the running game's services:
-// sounds, the player's progress and the vehicle camera. Subsystems that
-// come later (effects, debris, combos, missions, HUD) fill their own hooks.
+// sounds, the player's progress, the combo system and the current mission's
+// kill counters. Effects and debris fill their own hooks.
 namespace Ogre
 {
 class SceneManager;

@@ -168,6 +168,9 @@ void CExplodingZombie::Explode()
         }
     }
 
+    // The hideout it was attacking has one attacker fewer, as after any death.
+    if (m_targetObject)
+        GetMessageDispatcher().SendTelegram(GetID(), m_targetObject->GetID(), MSG_ATTACKER_GONE, nullptr, 0.0);
     const ZombieWorldHooks& hooks = GetZombieWorldHooks();
     if (hooks.addMissionKill)
         hooks.addMissionKill(m_zombieType);

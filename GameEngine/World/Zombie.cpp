@@ -320,6 +320,11 @@ bool CBaseZombie::CanAttack(CBaseEntity*)
 
 void CBaseZombie::UpdateBody(float dt, bool keepAlive)
 {
+    // Zombies only ever pursue the player's car; a car replaced since the
+    // last update (a new mission, a new car) is the one to follow now.
+    if (CSteeringBehavior* steering = GetSteeringBehavior())
+        if (steering->On(STEER_PURSUIT) && steering->GetTargetEntity1() != ZombiePlayerCar())
+            steering->SetTargetEntity1(ZombiePlayerCar());
     if (keepAlive || ZombieCameraSees(GetPosition(), 50.0f))
     {
         CreateEntity();

@@ -143,6 +143,8 @@ TEST_F(ZombieStatesTest, AShotExplodingZombieBlowsUpOnItsNextUpdate)
 {
     auto* e = Make<CExplodingZombie>(ZOMBIE_EXPLODING, 0, 0);
     e->SetBlastRadius(100);
+    auto* hideout = new TestTarget(2000, 2000, 5);
+    e->SetTargetObject(hideout);
     car->Place(60, 0);
     DamageInfo bullet;
     bullet.damage = 1000;
@@ -154,6 +156,7 @@ TEST_F(ZombieStatesTest, AShotExplodingZombieBlowsUpOnItsNextUpdate)
     e->Update(0.1f);
     ASSERT_EQ(car->hits.size(), 1u);
     EXPECT_NEAR(car->hits[0].damage, (1 - 0.6) * e->GetDamage(), 1e-3);
+    EXPECT_EQ(hideout->messages, std::vector<int>{MSG_ATTACKER_GONE});
     e->Update(0.1f); // once only
     EXPECT_EQ(car->hits.size(), 1u);
     EXPECT_EQ(kills.size(), 1u);
@@ -226,4 +229,15 @@ TEST_F(ZombieStatesTest, UnseenOrOldGarbageIsRemoved)
     unseen->Update(0.01f);
     CEntityManager::Instance()->CleanUp();
     EXPECT_EQ(CEntityManager::Instance()->GetEntityById(id), nullptr);
+}
+
+TEST_F(ZombieStatesTest, AReplacedCarIsTheOneThatIsChased)
+{
+    CBaseZombie* z = Make(ZOMBIE_BASE, 0, 0);
+    TestCar* newCar = new TestCar();
+    car = newCar; // the hooks now answer the new car
+    cameraSees = false;
+    z->Update(0.1f);
+    EXPECT_EQ(z->GetSteeringBehavior()->GetTargetEntity1(), newCar);
+    EXPECT_TRUE(z->IsPursuing());
 }
