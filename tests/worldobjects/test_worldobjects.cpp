@@ -425,7 +425,8 @@ TEST_F(RescueTest, BoardingDeliveryAndArrivalMessages)
     c->SetPosition(Ogre::Vector3(3100 - 99, 0, 0));
     car->received.clear();
     c->GetStateMachine()->GetCurrentState()->Execute(c, 0.0f);
-    EXPECT_EQ(car->received, std::vector<int>{MSG_GET_OUT});
+    c->GetStateMachine()->GetCurrentState()->Execute(c, 0.0f);
+    EXPECT_EQ(car->received, std::vector<int>{MSG_GET_OUT}) << "one delivery, however often it updates";
     EXPECT_EQ(rescue->GetRescued(), 1);
     EXPECT_EQ(points, 200);
     EXPECT_EQ(GetEntityManager().GetCleanUpCount(), 1u);

@@ -124,7 +124,7 @@ Shape Base(const ColourValue& c)
         const float a0 = Ogre::Math::TWO_PI * i / n, a1 = Ogre::Math::TWO_PI * (i + 1) / n;
         const Vector3 o0(std::cos(a0) * 120, 2, std::sin(a0) * 120), o1(std::cos(a1) * 120, 2, std::sin(a1) * 120);
         const Vector3 i0 = o0 * Vector3(0.8f, 1, 0.8f), i1 = o1 * Vector3(0.8f, 1, 0.8f);
-        s.Quad(i0, o0, o1, i1, (i % 2) ? c : c * 0.6f);
+        s.Quad(i0, i1, o1, o0, (i % 2) ? c : c * 0.6f);
     }
     s.Box({-40, 2, -10}, {40, 6, 10}, c); // a cross so the turn shows
     s.Box({-10, 2, -40}, {10, 6, 40}, c);
