@@ -18,6 +18,7 @@
 #include "Platform/Physics/World.h"
 #include "SceneLoader/OgreMaxScene.h"
 #include "GameEngine/Entities/EntityManager.h"
+#include "GameEngine/Frontend/Hud.h"
 #include "GameEngine/Entities/MessageDispatcher.h"
 #include "GameEngine/Menu/MenuWiring.h"
 #include "GameEngine/Mission/UpgradePriceTable.h"
@@ -193,12 +194,12 @@ void DeliverDueTelegrams()
     GetMessageDispatcher().DeliverDueTelegrams();
 }
 std::string BuildGameDebugText() { return std::string(); }
-void UpdateHud(float) {}
+void UpdateHud(float dt) { GetHud().Update(dt); }
 void UpdateComboSystem() {}
 void UpdateCurrentMission(float dt) { MissionHost::UpdateCurrentMission(dt); }
 
-void ShowHud() {}
-void HideHud() {}
+void ShowHud() { GetHud().Show(); }
+void HideHud() { GetHud().Hide(); }
 
 void CreateMenuStateMachine() { VX::Menu::CreateApplicationMenu(); }
 void DestroyMenuStateMachine() { VX::Menu::DestroyApplicationMenu(); }

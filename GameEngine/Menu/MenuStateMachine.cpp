@@ -3,6 +3,7 @@
 #include "GameEngine/ControlsState.h"
 #include "GameEngine/Menu/MenuScreens.h"
 #include "GameEngine/Menu/MenuServices.h"
+#include "GameEngine/Menu/MissionStatsScreens.h"
 #include "GameEngine/Menu/OptionsScreens.h"
 #include "GameEngine/Menu/VideoScreens.h"
 #include "GameEngine/VXJoyPad.h"
@@ -65,8 +66,12 @@ CMenuScreen* CreateMenuScreen(CMenuStateMachine* machine, int currentId, int req
         return new CMenuScreen_Loading(machine);
     case EMenuScreen_SplashTalvor:
         return new CMenuScreen_SplashTalvor(machine);
+    case EMenuScreen_MissionFailedStats:
+        return new CMenuScreen_MissionFailedStats(machine);
+    case EMenuScreen_MissionCompletedStats:
+        return new CMenuScreen_MissionCompletedStats(machine);
     default:
-        return nullptr; // the shop and the statistics screens come from their builders
+        return nullptr; // the shop comes from its builder
     }
 }
 

@@ -89,6 +89,37 @@ screenshot menu_flow_briefing
 [ "$(count_colour "$VX_SCREENSHOT_DIR/menu_flow_briefing.png" 800x460+112+120 bright)" -ge 20000 ] ||
   fail "the briefing shows no picture"
 tap Left
+tap Right # back on "Continue"
+press_until Return "MENU: EMenuScreen_Loading"
+sleep 0.5
+screenshot menu_flow_loading
+[ "$(count_colour "$VX_SCREENSHOT_DIR/menu_flow_loading.png" 800x460+112+80 bright)" -ge 20000 ] ||
+  fail "the loading screen shows no picture"
+wait_log "setApplicationMode(GAME)" 60
+sleep 1.5
+
+# Escape in the game pauses it: held for a few frames, as the game polls it.
+hold_escape() {
+  xdotool keydown Escape
+  sleep 0.4
+  xdotool keyup Escape
+}
+before=$(log_count "MENU: EMenuScreen_Pause")
+hold_escape
+for _ in $(seq 1 50); do [ "$(log_count "MENU: EMenuScreen_Pause")" -gt "$before" ] && break; sleep 0.1; done
+[ "$(log_count "MENU: EMenuScreen_Pause")" -gt "$before" ] || fail "Escape did not pause the game"
+sleep 0.5
+screenshot menu_flow_pause
+[ "$(count_colour "$VX_SCREENSHOT_DIR/menu_flow_pause.png" 600x600+80+100 red)" -ge 1500 ] ||
+  fail "the pause screen shows no entries"
+press_until Escape "setApplicationMode(GAME)"
+sleep 1.5
+before=$(log_count "MENU: EMenuScreen_Pause")
+hold_escape
+for _ in $(seq 1 50); do [ "$(log_count "MENU: EMenuScreen_Pause")" -gt "$before" ] && break; sleep 0.1; done
+sleep 0.5
+for _ in $(seq 1 8); do tap Down; done
+tap Return # "Exit to main menu" asks
 press_until Return "MENU: EMenuScreen_MainMenu"
 
 for _ in 1 2 3; do tap Down; done

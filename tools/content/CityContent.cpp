@@ -228,7 +228,7 @@ struct BuildingSize
 {
     int w, d, h;
 };
-const BuildingSize kBuildings[] = {{160, 160, 120}, {160, 160, 220}, {180, 120, 250}, {120, 180, 160},
+const BuildingSize kBuildings[] = {{160, 160, 120}, {160, 160, 220}, {180, 120, 320}, {120, 180, 160},
                                    {360, 160, 90},  {160, 360, 140}, {360, 360, 60},  {200, 200, 260}};
 
 std::string BuildingMeshName(const BuildingSize& b)

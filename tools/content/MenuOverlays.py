@@ -163,8 +163,8 @@ def main():
     # Keyboard reference
     body = title("Menu/CofigureKeyboard_Title", "Keyboard", 0.08)
     keys = [("W / Up", "Accelerate"), ("S / Down", "Brake, reverse"), ("A / Left", "Steer left"),
-            ("D / Right", "Steer right"), ("Space / right button", "Handbrake"), ("Ctrl / left button", "Fire"),
-            ("1 - 6", "Choose weapon"), ("Escape", "Pause")]
+            ("D / Right", "Steer right"), ("Space / right button", "Handbrake"), ("Ctrl / Shift / Alt", "Fire"),
+            ("Left mouse button", "Fire"), ("Escape", "Pause")]
     for i, (k, what) in enumerate(keys):
         t = 0.22 + i * 0.065
         body += text(f"Menu/CofigureKeyboard_Key{i}", 0.1, t, k, size=0.045, w=0.4, top="1 1 1", bottom="0.8 0.8 0.8")

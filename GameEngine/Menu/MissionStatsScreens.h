@@ -1,0 +1,54 @@
+#pragma once
+// The pages after a mission: the completed page with the mission's results
+// and picture, and the failure page. Both lead on to the briefing.
+#include "GameEngine/Menu/MenuScreen.h"
+
+#include <functional>
+
+// What the completed page shows of the mission that has just ended. The
+// mission fills it in through MissionStatsSource(); without one (no game
+// world, no mission, no statistics record) the authored captions stay.
+struct MissionStatsView
+{
+    int civiliansRescued = 0;
+    int civiliansEaten = 0;
+    float kills[5] = {}; // normal, tough, dog, thrower, exploding
+    float elapsedSeconds = 0.0f;
+    int highestComboMultiplier = 0;
+    int biggestComboPayment = 0;
+    float cashEarned = 0.0f;
+    bool subObjectiveCompleted = false;
+};
+// Returns false when there is no finished mission to read.
+std::function<bool(MissionStatsView&)>& MissionStatsSource();
+
+class CMenuScreen_MissionCompletedStats : public CMenuScreen
+{
+public:
+    explicit CMenuScreen_MissionCompletedStats(CMenuStateMachine* machine);
+    void CreateItems() override;
+    void Enter(Vorlanx* owner) override;
+    void Exit(Vorlanx* owner) override;
+    void OnAccept() override;
+    void OnBack() override {}
+    static float& FittedAspect();
+
+    // "m:ss" of whole seconds.
+    static std::string FormatPlayTime(float seconds);
+
+private:
+    void FillValues(const MissionStatsView& stats);
+    void SetSecondaryMark(bool completed);
+};
+
+class CMenuScreen_MissionFailedStats : public CMenuScreen
+{
+public:
+    explicit CMenuScreen_MissionFailedStats(CMenuStateMachine* machine);
+    void CreateItems() override;
+    void Enter(Vorlanx* owner) override;
+    void Exit(Vorlanx* owner) override;
+    void OnAccept() override;
+    void OnBack() override {}
+    static float& FittedAspect();
+};
