@@ -172,10 +172,13 @@ void CGoToSafeHouse::Enter(CBaseCivilian* c)
 
 void CGoToSafeHouse::Execute(CBaseCivilian* c, float dt)
 {
+    if (c->IsDelivered())
+        return;
     c->CMovingEntity::Update(dt);
     if ((c->GetPosition2D() - c->GetDestination()).Length() >= CBaseCivilian::kArrivalDistance)
         return;
     // Arrived: this state is deleted with the civilian at the clean-up.
+    c->SetDelivered();
     GetEntityManager().MarkForCleanUp(c->GetID());
     const int carId = c->GetCar() ? c->GetCar()->GetID() : -1;
     GetMessageDispatcher().SendTelegram(c->GetID(), carId, MSG_GET_OUT);

@@ -67,6 +67,9 @@ public:
     void SetDestination(double x, double z) { m_destination = Vector2D(x, z); }
     int GetRescueTriggerId() const { return m_rescueTriggerId; }
     void SetRescueTriggerId(int id) { m_rescueTriggerId = id; }
+    // Set on arrival, so a second update before the clean-up counts nothing.
+    bool IsDelivered() const { return m_delivered; }
+    void SetDelivered() { m_delivered = true; }
     // The car it runs to, rides in and gets out of.
     CWorldEntity* GetCar() const;
 
@@ -75,6 +78,7 @@ private:
     Vector2D m_destination;
     int m_rescueTriggerId = -1;
     Ogre::AnimationState* m_walk = nullptr;
+    bool m_delivered = false;
 };
 
 extern const char* const SurvivorMaterials[3];

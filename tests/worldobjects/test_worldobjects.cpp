@@ -225,6 +225,29 @@ TEST(WorldEffectsScript, DefinesEveryPooledAndPickupTemplateWithEmitters)
     }
 }
 
+TEST(WorldObjectContent, SurvivorWalksIdlesAndWavesAndMarkersAnimate)
+{
+    Engine::Get();
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    if (!groups.resourceGroupExists("WorldObjectContent"))
+    {
+        groups.addResourceLocation(std::string(VX_CONTENT_DIR) + "/Meshes/Survivors", "FileSystem",
+                                   "WorldObjectContent");
+        groups.addResourceLocation(std::string(VX_CONTENT_DIR) + "/Meshes/Misc", "FileSystem", "WorldObjectContent");
+        groups.initialiseResourceGroup("WorldObjectContent");
+    }
+    Ogre::MeshPtr survivor = Ogre::MeshManager::getSingleton().load("survivor_normal_male.mesh", "WorldObjectContent");
+    ASSERT_TRUE(survivor->hasSkeleton());
+    for (const char* a : {"walk", "idle", "wave"})
+        EXPECT_TRUE(survivor->getSkeleton()->hasAnimation(a)) << a;
+    for (const char* m : {"marker_arrow_active.mesh", "marker_base_inactive.mesh"})
+    {
+        Ogre::MeshPtr marker = Ogre::MeshManager::getSingleton().load(m, "WorldObjectContent");
+        ASSERT_TRUE(marker->hasSkeleton()) << m;
+        EXPECT_TRUE(marker->getSkeleton()->hasAnimation("arrow")) << m;
+    }
+}
+
 // ---------------------------------------------------------------- pickups
 
 TEST_F(WorldObjectsTest, OnlyTheCarsActorEntersAndLeaves)
@@ -402,7 +425,8 @@ TEST_F(RescueTest, BoardingDeliveryAndArrivalMessages)
     c->SetPosition(Ogre::Vector3(3100 - 99, 0, 0));
     car->received.clear();
     c->GetStateMachine()->GetCurrentState()->Execute(c, 0.0f);
-    EXPECT_EQ(car->received, std::vector<int>{MSG_GET_OUT});
+    c->GetStateMachine()->GetCurrentState()->Execute(c, 0.0f);
+    EXPECT_EQ(car->received, std::vector<int>{MSG_GET_OUT}) << "one delivery, however often it updates";
     EXPECT_EQ(rescue->GetRescued(), 1);
     EXPECT_EQ(points, 200);
     EXPECT_EQ(GetEntityManager().GetCleanUpCount(), 1u);
