@@ -3,6 +3,7 @@
 #include "GameEngine/Vehicle/VehicleCamera.h"
 
 #include <OgreCamera.h>
+#include <OgreFont.h>
 #include <OgreMaterialManager.h>
 #include <OgreOverlay.h>
 #include <OgreOverlayContainer.h>
@@ -101,7 +102,13 @@ IHudElement& OgreHudOverlayStore::Wrap(Ogre::OverlayElement* element)
 {
     auto& slot = m_elements[element->getName()];
     if (!slot || static_cast<Element*>(slot.get())->m_e != element)
+    {
+        // A script's text area draws nothing until its font is set from code.
+        if (auto* text = dynamic_cast<Ogre::TextAreaOverlayElement*>(element))
+            if (text->getFont())
+                text->setFontName(text->getFont()->getName(), text->getFont()->getGroup());
         slot = std::make_unique<Element>(element);
+    }
     return *slot;
 }
 

@@ -4,6 +4,7 @@
 #include "GameEngine/Menu/MenuScreens.h"
 #include "GameEngine/Menu/MenuServices.h"
 #include "GameEngine/Menu/MissionStatsScreens.h"
+#include "GameEngine/Menu/ShopScreen.h"
 #include "GameEngine/Menu/OptionsScreens.h"
 #include "GameEngine/Menu/VideoScreens.h"
 #include "GameEngine/VXJoyPad.h"
@@ -70,8 +71,10 @@ CMenuScreen* CreateMenuScreen(CMenuStateMachine* machine, int currentId, int req
         return new CMenuScreen_MissionFailedStats(machine);
     case EMenuScreen_MissionCompletedStats:
         return new CMenuScreen_MissionCompletedStats(machine);
+    case EMenuScreen_Shop:
+        return new CMenuScreen_Shop(machine);
     default:
-        return nullptr; // the shop comes from its builder
+        return nullptr;
     }
 }
 

@@ -109,7 +109,7 @@ TEST_F(ScreensTest, BriefingContinuesToLoadingInMissionOneAndToTheShopLater)
         Key(OIS::KC_ESCAPE);
         EXPECT_EQ(PendingId(), -1);
         Key(OIS::KC_RETURN);
-        EXPECT_EQ(PendingId(), m == 1 ? EMenuScreen_Loading : -1) << "no shop is registered here";
+        EXPECT_EQ(PendingId(), m == 1 ? EMenuScreen_Loading : EMenuScreen_Shop);
     }
     RegisterMenuScreenBuilder(EMenuScreen_Shop, [](CMenuStateMachine* machine, int, int) {
         return new CMenuScreen(machine, EMenuScreen_Shop);

@@ -400,3 +400,94 @@ void WriteStatsPictures(ContentContext& ctx)
 
 ContentRegistrar statsReg("mission stats pictures", 61, WriteStatsPictures);
 } // namespace
+
+namespace
+{
+// The shop's marks, bars, selector and car pictures.
+void WriteShopPictures(ContentContext& ctx)
+{
+    auto out = [&](const std::string& name, const Image& img) { WritePng(ctx.Path("Menu/" + name + ".png"), img); };
+    auto star = [](Rgba c) {
+        Image img(32, 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+            {
+                const float dx = (x + 0.5f - 16) / 15, dy = (y + 0.5f - 16) / 15;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                const float a = std::atan2(dy, dx);
+                // Five points: the radius limit swings between 0.45 and 1.
+                const float limit = 0.45f + 0.55f * std::pow(std::fabs(std::cos(a * 2.5f + 1.5708f)), 3.0f);
+                if (r <= limit)
+                    img.Set(x, y, c);
+            }
+        return img;
+    };
+    out("shop_itemstargrey", star({150, 150, 150, 255}));
+    out("shop_itemstargreen", star({40, 230, 40, 255}));
+    Image locked = Panel(96, 28, {60, 60, 60, 200}, {30, 30, 30, 255});
+    DrawText(locked, "LOCKED", (96 - TextWidth("LOCKED", 2)) / 2, 7, 2, {170, 170, 170, 255});
+    out("shop_itemlocked", locked);
+    out("shop_itembuy", Panel(96, 28, {200, 120, 0, 110}, {255, 220, 40, 255}));
+    out("shop_upgradebargray", Image(4, 4, {90, 90, 90, 255}));
+    out("shop_upgradebarowned", Image(4, 4, {40, 210, 40, 255}));
+    out("shop_upgradebaractive", Image(4, 4, {255, 200, 30, 255}));
+    out("shop_selectorframe", Panel(192, 48, {0, 0, 0, 120}, {120, 120, 120, 255}));
+    out("shop_selectorframeactive", Panel(192, 48, {60, 30, 0, 160}, {255, 200, 40, 255}));
+    Image left(32, 32), right(32, 32);
+    for (int y = 0; y < 32; ++y)
+    {
+        const int half = 14 - std::abs(y - 16);
+        if (half > 0)
+        {
+            left.Fill(24 - half, y, 26, y + 1, kYellow);
+            right.Fill(6, y, 8 + half, y + 1, kYellow);
+        }
+    }
+    out("shop_arrowleft", left);
+    out("shop_arrowright", right);
+    struct Car
+    {
+        const char* file;
+        const char* label;
+        Rgba body;
+        int length, height;
+    };
+    const Car cars[] = {
+        {"ambulance", "AMBULANCE", {235, 235, 235, 255}, 200, 70}, {"armouredlimo", "LIMO", {30, 30, 35, 255}, 220, 44},
+        {"bus", "BUS", {230, 180, 30, 255}, 230, 80},               {"policecar", "POLICE", {40, 60, 160, 255}, 180, 48},
+        {"sportscar", "SPORTS", {210, 30, 30, 255}, 170, 36},       {"superkaldurcar", "SUPERCAR", {120, 200, 40, 255}, 180, 34},
+        {"taxi", "TAXI", {250, 210, 20, 255}, 180, 50},
+    };
+    for (const Car& c : cars)
+    {
+        Image img(256, 120, {0, 0, 0, 0});
+        const int x0 = (256 - c.length) / 2, base = 92;
+        img.Fill(x0, base - c.height, x0 + c.length, base, c.body);
+        img.Fill(x0 + c.length / 5, base - c.height - 16, x0 + c.length * 4 / 5, base - c.height, c.body);
+        img.Fill(x0 + c.length / 5 + 6, base - c.height - 12, x0 + c.length * 4 / 5 - 6, base - c.height - 2,
+                 {120, 170, 220, 255});
+        img.Disc(static_cast<float>(x0 + 30), static_cast<float>(base), 14, {20, 20, 20, 255});
+        img.Disc(static_cast<float>(x0 + c.length - 30), static_cast<float>(base), 14, {20, 20, 20, 255});
+        DrawText(img, c.label, (256 - TextWidth(c.label, 2)) / 2, 104, 2, kWhite);
+        out(std::string("shop_car_") + c.file, img);
+    }
+    const char* rows[] = {"Armour", "Ramming", "Speed", "Machinegun", "Nitro", "Flamethrower", "Rockets", "Railgun"};
+    const char* labels[] = {"ARMOUR", "RAM", "SPEED", "MG", "NITRO", "FIRE", "ROCKET", "RAIL"};
+    for (int i = 0; i < 8; ++i)
+        for (bool active : {false, true})
+        {
+            Image img = Panel(96, 92, active ? Rgba{70, 40, 0, 200} : Rgba{0, 0, 0, 150},
+                              active ? kYellow : Rgba{110, 110, 110, 255});
+            // The level marks fill the right half; the name runs down the left.
+            const std::string label = labels[i];
+            for (size_t k = 0; k < label.size(); ++k)
+                DrawText(img, std::string(1, label[k]), 10, 8 + static_cast<int>(k) * 11, 1, active ? kYellow : kWhite);
+            std::string file = rows[i];
+            for (char& ch : file)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            out("shop_row_" + file + (active ? "_active" : ""), img);
+        }
+}
+
+ContentRegistrar shopReg("shop pictures", 62, WriteShopPictures);
+} // namespace
