@@ -7,6 +7,7 @@
 #include "Platform/Physics/RigidBody.h"
 
 #include <list>
+#include <vector>
 #include <string>
 
 namespace Ogre
@@ -57,6 +58,11 @@ protected:
 };
 
 // The game world's list holds world entities; every one is a CTrigger.
+struct MissionShape;
+// The shapes of a mission's trigger element: boxes (never solid here) and
+// spheres; the last one made is the trigger's volume.
+void AddMissionShapes(CTrigger& trigger, const std::vector<MissionShape>& shapes, bool solid = false);
+
 using TriggerList = std::list<CWorldEntity*>;
 
 // The game world's trigger list: used-up triggers are queued for deletion,

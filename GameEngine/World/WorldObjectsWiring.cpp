@@ -4,7 +4,10 @@
 #include "GameEngine/Environment/DestroyableObject.h"
 #include "GameEngine/Environment/ObjectPart.h"
 #include "GameEngine/Environment/WorldParticle.h"
+#include "GameEngine/Mission/Mission.h"
+#include "GameEngine/Mission/MissionHost.h"
 #include "GameEngine/Physics/PhysicsBodyLoader.h"
+#include "GameEngine/World/GameMissionWorld.h"
 #include "GameEngine/Scene/CityPhysics.h"
 #include "GameEngine/Vehicle/VehicleWorld.h"
 #include "GameEngine/World/Civilian.h"
@@ -118,8 +121,25 @@ void InstallDestroyables()
 }
 } // namespace
 
+void InstallMissionLinks()
+{
+    MissionHost::SetWorld(&GetGameMissionWorld());
+    WorldObjects& w = GetWorldObjects();
+    auto mission = [] { return MissionHost::GetCurrentMission(); };
+    w.missionAllDeadHandled = [mission] { return mission() && mission()->IsAllDeadHandled(); };
+    w.missionObjectivesComplete = [mission] { return mission() && mission()->AreObjectivesComplete(); };
+    w.setMissionObjectivesComplete = [mission] {
+        if (mission())
+            mission()->SetObjectivesComplete(true);
+    };
+    w.civiliansEaten = [mission] { return mission() ? mission()->GetCiviliansEaten() : 0; };
+    w.civiliansRescued = [mission] { return mission() ? mission()->GetCiviliansRescued() : 0; };
+    w.civiliansToRescue = [mission] { return mission() ? mission()->GetCiviliansToRescue() : 0; };
+}
+
 void InstallWorldObjects()
 {
+    InstallMissionLinks();
     InstallFactories();
     InstallEffects();
     InstallDestroyables();
