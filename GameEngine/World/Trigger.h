@@ -4,6 +4,7 @@
 // volume reports the car entering and leaving; the game world offers the car
 // each frame to the triggers near it.
 #include "GameEngine/Entities/WorldEntity.h"
+#include "GameEngine/Frontend/HudSources.h"
 #include "Platform/Physics/RigidBody.h"
 
 #include <list>
@@ -15,7 +16,7 @@ namespace Ogre
 class SceneManager;
 }
 
-class CTrigger : public CWorldEntity, public VX::Physics::TriggerCallback
+class CTrigger : public CWorldEntity, public VX::Physics::TriggerCallback, public VX::Hud::IHudObjective
 {
 public:
     static constexpr int kTriggerGroup = 5;
@@ -31,6 +32,7 @@ public:
     virtual void Hide();
     virtual void Show();
 
+    Ogre::Vector3 GetObjectivePosition() const override { return GetPosition(); }
     void onTrigger(VX::Physics::Trigger* trigger, VX::Physics::RigidBody* other, int event) override;
 
     void CreateSphereShape(float radius);

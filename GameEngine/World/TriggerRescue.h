@@ -106,6 +106,9 @@ public:
     int GetCiviliansRescued() const override { return m_rescued; }
     int GetCiviliansLeft() const override { return m_spawned; }
     IMissionHideout* GetHideout() const override { return m_missionHideout; }
+    bool HasHideout() const override { return m_hideOut != nullptr; }
+    float GetHideoutHealth() const override { return m_hideOut ? m_hideOut->GetHealth() : 0.0f; }
+    float GetHideoutMaxHealth() const override { return m_hideOut ? m_hideOut->GetMaxHealth() : 1.0f; }
     // The dialogue shown when the hideout is emptied.
     std::string DialogueMaterial() const;
 

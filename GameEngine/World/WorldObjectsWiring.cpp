@@ -4,6 +4,8 @@
 #include "GameEngine/Environment/DestroyableObject.h"
 #include "GameEngine/Environment/ObjectPart.h"
 #include "GameEngine/Environment/WorldParticle.h"
+#include "GameEngine/Frontend/Hud.h"
+#include "GameEngine/Mission/ComboSystem.h"
 #include "GameEngine/Mission/Mission.h"
 #include "GameEngine/Mission/MissionHost.h"
 #include "GameEngine/Physics/PhysicsBodyLoader.h"
@@ -132,13 +134,60 @@ void InstallMissionLinks()
         if (mission())
             mission()->SetObjectivesComplete(true);
     };
+    w.addMissionCash = [mission](int cash) {
+        if (mission())
+            mission()->GetStats().AddCashEarned(float(cash));
+    };
     w.civiliansEaten = [mission] { return mission() ? mission()->GetCiviliansEaten() : 0; };
     w.civiliansRescued = [mission] { return mission() ? mission()->GetCiviliansRescued() : 0; };
     w.civiliansToRescue = [mission] { return mission() ? mission()->GetCiviliansToRescue() : 0; };
 }
 
+void InstallHud()
+{
+    WorldObjects& w = GetWorldObjects();
+    w.showInfoScreen = [](int message, int variant, float seconds, bool noRepeat) {
+        GetHud().ShowInfoScreen(message, variant, seconds, noRepeat);
+    };
+    w.currentInfoMessage = [] { return GetHud().GetCurrentMessage(); };
+    w.showStopCarInfo = [](float seconds) { GetHud().ShowInfoScreen(4, CHud::kSmallPanel, seconds, false); };
+    w.setCustomInfoScreen = [](const std::string& material, float seconds) {
+        GetHud().SetCustomInfoScreen(material, int(seconds));
+    };
+    w.resetHealthBar = [] { GetHud().ResetHealthBar(); };
+    w.showZombieCounter = [](int count) { GetHud().ShowZombieCounter(count); };
+    w.hideZombieCounter = [] { GetHud().HideZombieCounter(); };
+    w.addIcon = [](EHudIcon icon, CWorldEntity& trigger) {
+        auto* o = dynamic_cast<VX::Hud::IHudObjective*>(&trigger);
+        if (!o)
+            return;
+        switch (icon)
+        {
+        case HUD_ICON_RESCUE: GetHud().AddRescueIcon(o); break;
+        case HUD_ICON_SAFE_HOUSE: GetHud().AddSafeHouseIcon(o); break;
+        case HUD_ICON_ZOMBIE_AREA: GetHud().AddZombieAreaIcon(o); break;
+        case HUD_ICON_GAME_FINISH: GetHud().AddGameFinishIcon(o); break;
+        }
+    };
+    w.removeIcon = [](EHudIcon icon, CWorldEntity& trigger) {
+        auto* o = dynamic_cast<VX::Hud::IHudObjective*>(&trigger);
+        if (!o)
+            return;
+        switch (icon)
+        {
+        case HUD_ICON_RESCUE: GetHud().RemoveRescueIcon(o); break;
+        case HUD_ICON_SAFE_HOUSE: GetHud().RemoveSafeHouseIcon(o); break;
+        case HUD_ICON_ZOMBIE_AREA: GetHud().RemoveZombieAreaIcon(o); break;
+        case HUD_ICON_GAME_FINISH: GetHud().RemoveGameFinishIcon(o); break;
+        }
+    };
+    w.addPoints = [](int points) { GetComboSystem().AddPoints(points); };
+    w.comboRunning = [] { return GetComboSystem().IsRunning(); };
+}
+
 void InstallWorldObjects()
 {
+    InstallHud();
     InstallMissionLinks();
     InstallFactories();
     InstallEffects();
