@@ -185,8 +185,33 @@ void InstallHud()
     w.comboRunning = [] { return GetComboSystem().IsRunning(); };
 }
 
+// Hideouts take their body from the entity description of their mesh: a
+// static body where the description has one, none otherwise.
+void InstallBodies()
+{
+    CWorldEntity::SetPhysicsBodyFactory([](CWorldEntity& e) -> VX::Physics::RigidBody* {
+        Ogre::Entity* mesh = e.GetMeshEntity();
+        BodyLoader* loader = GetWorldObjects().bodyLoader ? GetWorldObjects().bodyLoader : gBodyLoader;
+        VX::Physics::Scene* scene = GetWorldObjects().physicsScene;
+        if (!mesh || !loader || !scene || !loader->FindDescription(BodyLoader::KeyOf(mesh->getMesh()->getName())))
+            return nullptr;
+        try
+        {
+            return loader->LoadAndPlaceBody(mesh, loader, scene, 0);
+        }
+        catch (const Ogre::FileNotFoundException& ex)
+        {
+            // A house whose collision model is missing still stands and
+            // plays its part; only the car drives through it.
+            Ogre::LogManager::getSingleton().logWarning("Hideout without a body: " + ex.getDescription());
+            return nullptr;
+        }
+    });
+}
+
 void InstallWorldObjects()
 {
+    InstallBodies();
     InstallHud();
     InstallMissionLinks();
     InstallFactories();
