@@ -3,6 +3,7 @@
 // it whenever the car is far away; under attack it loses 1 health a second,
 // and at 0 it falls for good.
 #include "GameEngine/Entities/WorldEntity.h"
+#include "GameEngine/Mission/MissionWorld.h"
 
 #include <list>
 #include <string>
@@ -14,7 +15,7 @@ struct HideoutZombieGroup
     int type = 0;
 };
 
-class CHideOutHouse : public CWorldEntity
+class CHideOutHouse : public CWorldEntity, public IMissionHideout
 {
 public:
     static constexpr int kEntityType = 5;
@@ -26,6 +27,12 @@ public:
     ~CHideOutHouse() override;
 
     void AddZombieGroup(const HideoutZombieGroup& group) { m_groups.push_back(group); }
+    void AddZombieGroup(int count, int zombieType, const MissionRect& area) override
+    {
+        m_groups.push_back({double(area.x), double(area.z), double(area.width), double(area.depth), count, zombieType});
+    }
+    int GetEntityId() const override { return GetID(); }
+    float GetHealth() const override { return m_health; }
     void Update(float dt) override;
     bool HandleMessage(const Telegram& msg) override;
     void UpdateSiege();

@@ -1,6 +1,7 @@
 #include "GameEngine/World/Trigger.h"
 
 #include "GameEngine/Entities/EntityManager.h"
+#include "GameEngine/Mission/MissionWorld.h"
 #include "GameEngine/World/WorldObjects.h"
 #include "Platform/Physics/Scene.h"
 #include "Platform/Physics/Shape.h"
@@ -123,6 +124,17 @@ void CTrigger::FitBoxShapeToMesh()
         return;
     Ogre::Vector3 size = m_meshEntity->getBoundingBox().getSize();
     CreateBoxShape(size.x, size.z, false);
+}
+
+void AddMissionShapes(CTrigger& trigger, const std::vector<MissionShape>& shapes, bool solid)
+{
+    for (const MissionShape& s : shapes)
+    {
+        if (s.kind == MissionShape::kSphere)
+            trigger.CreateSphereShape(float(s.radius));
+        else
+            trigger.CreateBoxShape(float(s.sizeX), float(s.sizeY), solid);
+    }
 }
 
 // ---------------------------------------------------------------- the list

@@ -4,9 +4,11 @@
 // volume reports the car entering and leaving; the game world offers the car
 // each frame to the triggers near it.
 #include "GameEngine/Entities/WorldEntity.h"
+#include "GameEngine/Frontend/HudSources.h"
 #include "Platform/Physics/RigidBody.h"
 
 #include <list>
+#include <vector>
 #include <string>
 
 namespace Ogre
@@ -14,7 +16,7 @@ namespace Ogre
 class SceneManager;
 }
 
-class CTrigger : public CWorldEntity, public VX::Physics::TriggerCallback
+class CTrigger : public CWorldEntity, public VX::Physics::TriggerCallback, public VX::Hud::IHudObjective
 {
 public:
     static constexpr int kTriggerGroup = 5;
@@ -30,6 +32,7 @@ public:
     virtual void Hide();
     virtual void Show();
 
+    Ogre::Vector3 GetObjectivePosition() const override { return GetPosition(); }
     void onTrigger(VX::Physics::Trigger* trigger, VX::Physics::RigidBody* other, int event) override;
 
     void CreateSphereShape(float radius);
@@ -57,6 +60,11 @@ protected:
 };
 
 // The game world's list holds world entities; every one is a CTrigger.
+struct MissionShape;
+// The shapes of a mission's trigger element: boxes (never solid here) and
+// spheres; the last one made is the trigger's volume.
+void AddMissionShapes(CTrigger& trigger, const std::vector<MissionShape>& shapes, bool solid = false);
+
 using TriggerList = std::list<CWorldEntity*>;
 
 // The game world's trigger list: used-up triggers are queued for deletion,

@@ -1,6 +1,7 @@
 #pragma once
 // The pickups (repair, turbo, weapons, money), collision blocks, the game
 // finish and the zombie zone of a mission objective.
+#include "GameEngine/Mission/MissionWorld.h"
 #include "GameEngine/World/Trigger.h"
 
 #include <string>
@@ -14,13 +15,15 @@ public:
 };
 
 // The finish of the last mission; the mission reads Reached.
-class CTriggerGameFinish : public CTrigger
+class CTriggerGameFinish : public CTrigger, public IMissionFinishTrigger
 {
 public:
     CTriggerGameFinish(double x, double z);
     ~CTriggerGameFinish() override;
     void OnVehicleNear(CWorldEntity* car) override;
     bool IsReached() const { return m_reached; }
+    bool IsCarReached() const override { return m_reached; }
+    void AddShapes(const MissionShapes& shapes) override { AddMissionShapes(*this, shapes); }
 
 private:
     bool m_reached = false;
@@ -98,13 +101,14 @@ private:
 };
 
 // The zone of an objective to kill the zombies near a place.
-class CTriggerZombieArea : public CTrigger
+class CTriggerZombieArea : public CTrigger, public IMissionZombieArea
 {
 public:
     CTriggerZombieArea(int radius, double x, double z);
     ~CTriggerZombieArea() override;
     void Update(float dt) override;
     void OnVehicleNear(CWorldEntity*) override {}
+    bool IsActive() const override { return m_active; }
     int GetRadius() const { return m_radius; }
     int GetZombieCount() const { return m_count; }
 

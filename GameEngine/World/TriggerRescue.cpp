@@ -182,6 +182,22 @@ void CTriggerRescue::SetSafeHouse(CTriggerSafeHouse* house)
     m_safeHouseId = house ? house->GetID() : -1;
 }
 
+void CTriggerRescue::SetSafeHouse(int, IMissionSafeHouse* safeHouse)
+{
+    SetSafeHouse(dynamic_cast<CTriggerSafeHouse*>(safeHouse));
+}
+
+void CTriggerRescue::SetHideout(IMissionHideout* hideout)
+{
+    m_missionHideout = hideout;
+    m_hideOut = dynamic_cast<CWorldEntity*>(hideout);
+}
+
+void CTriggerRescue::AddShapes(const MissionShapes& shapes)
+{
+    AddMissionShapes(*this, shapes);
+}
+
 void CTriggerRescue::Hide()
 {
     SwapMesh(*this, m_inactiveArrow, false);

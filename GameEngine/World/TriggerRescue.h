@@ -4,6 +4,7 @@
 // with free seats and no zombie within 500 units; the safe house unloads
 // them.
 #include "GameEngine/Entities/StateMachine.h"
+#include "GameEngine/Mission/MissionWorld.h"
 #include "GameEngine/World/Trigger.h"
 
 #include <OgreQuaternion.h>
@@ -60,7 +61,7 @@ public:
     void RemoveCurrent() { this->SetCurrentState(nullptr); }
 };
 
-class CTriggerRescue : public CTrigger
+class CTriggerRescue : public CTrigger, public IMissionRescuePoint
 {
 public:
     static constexpr int kEntityType = 18;
@@ -84,18 +85,30 @@ public:
     void SetSafeHouse(CTriggerSafeHouse* house);
     int GetSafeHouseId() const { return m_safeHouseId; }
     CTriggerSafeHouse* GetSafeHouse() const { return m_safeHouse; }
-    int GetCiviliansToRescue() const { return m_civiliansToRescue; }
+    int GetCiviliansToRescue() const override { return m_civiliansToRescue; }
     int GetRescued() const { return m_rescued; }
     bool IsWaiting() const { return m_waiting; }
     int GetSpawned() const { return m_spawned; }
     void SetHideOut(CWorldEntity* hideout) { m_hideOut = hideout; }
     CWorldEntity* GetHideOut() const { return m_hideOut; }
     int GetZombiesNear() const { return m_zombiesNear; }
-    void SetObjective(int id, int displayTime)
+    void SetObjective(int id, int displayTime) override
     {
         m_objectiveId = id;
         m_displayTime = displayTime;
     }
+    // What the mission reader and rules ask of a rescue point.
+    int GetEntityId() const override { return GetID(); }
+    void SetSafeHouse(int safeHouseId, IMissionSafeHouse* safeHouse) override;
+    void SetHideout(IMissionHideout* hideout) override;
+    void SetCivilianSpawnPos(int x, int z) override { SetSpawnPoint(x, z); }
+    void AddShapes(const MissionShapes& shapes) override;
+    int GetCiviliansRescued() const override { return m_rescued; }
+    int GetCiviliansLeft() const override { return m_spawned; }
+    IMissionHideout* GetHideout() const override { return m_missionHideout; }
+    bool HasHideout() const override { return m_hideOut != nullptr; }
+    float GetHideoutHealth() const override { return m_hideOut ? m_hideOut->GetHealth() : 0.0f; }
+    float GetHideoutMaxHealth() const override { return m_hideOut ? m_hideOut->GetMaxHealth() : 1.0f; }
     // The dialogue shown when the hideout is emptied.
     std::string DialogueMaterial() const;
 
@@ -114,6 +127,7 @@ private:
     bool m_waiting = true;
     int m_spawned = 0;
     CWorldEntity* m_hideOut = nullptr;
+    IMissionHideout* m_missionHideout = nullptr;
     Ogre::Entity* m_inactiveArrow = nullptr;
     Ogre::Entity* m_activeArrow = nullptr;
     int m_zombiesNear = 999;
@@ -138,7 +152,7 @@ private:
     InfoState m_info;
 };
 
-class CTriggerSafeHouse : public CTrigger
+class CTriggerSafeHouse : public CTrigger, public IMissionSafeHouse
 {
 public:
     static constexpr int kEntityType = 20;
@@ -156,7 +170,9 @@ public:
     std::list<int>& GetRescueTriggerIds() { return m_rescueTriggerIds; }
     void SetGatheringPoint(double x, double z) { m_gatheringPoint = Vector2D(x, z); }
     const Vector2D& GetGatheringPoint() const { return m_gatheringPoint; }
-    bool IsCarInside() const { return m_carInside; }
+    bool IsCarInside() const override { return m_carInside; }
+    int GetEntityId() const override { return GetID(); }
+    void LinkRescueTrigger(int rescueTriggerId) override { m_rescueTriggerIds.push_back(rescueTriggerId); }
 
 private:
     std::unique_ptr<CTriggerStateMachine<CTriggerSafeHouse>> m_stateMachine;

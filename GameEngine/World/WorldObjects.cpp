@@ -1,5 +1,7 @@
 #include "GameEngine/World/WorldObjects.h"
 
+#include "GameEngine/Mission/Mission.h"
+#include "GameEngine/Mission/MissionHost.h"
 #include "GameEngine/Physics/PhysicsBodyLoader.h"
 #include "GameEngine/Vehicle/Vehicle.h"
 #include "GameEngine/World/GameWorld.h"
@@ -14,7 +16,10 @@ WorldObjects& GetWorldObjects()
         world.sceneManager = gGameWorld->GetSceneManager();
         world.physicsScene = gGameWorld->GetPhysicsScene();
         world.cellSpace = gGameWorld->GetCellSpace();
-        world.missionId = gGameWorld->GetMission() ? gGameWorld->GetMission()->GetID() : -1;
+        CBaseEntity* mission = gGameWorld->GetMission();
+        if (!mission)
+            mission = MissionHost::GetCurrentMission();
+        world.missionId = mission ? mission->GetID() : -1;
         world.playerCar = ZombiePlayerCar();
         if (!world.bodyLoader)
             world.bodyLoader = gBodyLoader;

@@ -4,7 +4,12 @@
 #include "GameEngine/Environment/DestroyableObject.h"
 #include "GameEngine/Environment/ObjectPart.h"
 #include "GameEngine/Environment/WorldParticle.h"
+#include "GameEngine/Frontend/Hud.h"
+#include "GameEngine/Mission/ComboSystem.h"
+#include "GameEngine/Mission/Mission.h"
+#include "GameEngine/Mission/MissionHost.h"
 #include "GameEngine/Physics/PhysicsBodyLoader.h"
+#include "GameEngine/World/GameMissionWorld.h"
 #include "GameEngine/Scene/CityPhysics.h"
 #include "GameEngine/Vehicle/VehicleWorld.h"
 #include "GameEngine/World/Civilian.h"
@@ -118,8 +123,97 @@ void InstallDestroyables()
 }
 } // namespace
 
+void InstallMissionLinks()
+{
+    MissionHost::SetWorld(&GetGameMissionWorld());
+    WorldObjects& w = GetWorldObjects();
+    auto mission = [] { return MissionHost::GetCurrentMission(); };
+    w.missionAllDeadHandled = [mission] { return mission() && mission()->IsAllDeadHandled(); };
+    w.missionObjectivesComplete = [mission] { return mission() && mission()->AreObjectivesComplete(); };
+    w.setMissionObjectivesComplete = [mission] {
+        if (mission())
+            mission()->SetObjectivesComplete(true);
+    };
+    w.addMissionCash = [mission](int cash) {
+        if (mission())
+            mission()->GetStats().AddCashEarned(float(cash));
+    };
+    w.civiliansEaten = [mission] { return mission() ? mission()->GetCiviliansEaten() : 0; };
+    w.civiliansRescued = [mission] { return mission() ? mission()->GetCiviliansRescued() : 0; };
+    w.civiliansToRescue = [mission] { return mission() ? mission()->GetCiviliansToRescue() : 0; };
+}
+
+void InstallHud()
+{
+    WorldObjects& w = GetWorldObjects();
+    w.showInfoScreen = [](int message, int variant, float seconds, bool noRepeat) {
+        GetHud().ShowInfoScreen(message, variant, seconds, noRepeat);
+    };
+    w.currentInfoMessage = [] { return GetHud().GetCurrentMessage(); };
+    w.showStopCarInfo = [](float seconds) { GetHud().ShowInfoScreen(4, CHud::kSmallPanel, seconds, false); };
+    w.setCustomInfoScreen = [](const std::string& material, float seconds) {
+        GetHud().SetCustomInfoScreen(material, int(seconds));
+    };
+    w.resetHealthBar = [] { GetHud().ResetHealthBar(); };
+    w.showZombieCounter = [](int count) { GetHud().ShowZombieCounter(count); };
+    w.hideZombieCounter = [] { GetHud().HideZombieCounter(); };
+    w.addIcon = [](EHudIcon icon, CWorldEntity& trigger) {
+        auto* o = dynamic_cast<VX::Hud::IHudObjective*>(&trigger);
+        if (!o)
+            return;
+        switch (icon)
+        {
+        case HUD_ICON_RESCUE: GetHud().AddRescueIcon(o); break;
+        case HUD_ICON_SAFE_HOUSE: GetHud().AddSafeHouseIcon(o); break;
+        case HUD_ICON_ZOMBIE_AREA: GetHud().AddZombieAreaIcon(o); break;
+        case HUD_ICON_GAME_FINISH: GetHud().AddGameFinishIcon(o); break;
+        }
+    };
+    w.removeIcon = [](EHudIcon icon, CWorldEntity& trigger) {
+        auto* o = dynamic_cast<VX::Hud::IHudObjective*>(&trigger);
+        if (!o)
+            return;
+        switch (icon)
+        {
+        case HUD_ICON_RESCUE: GetHud().RemoveRescueIcon(o); break;
+        case HUD_ICON_SAFE_HOUSE: GetHud().RemoveSafeHouseIcon(o); break;
+        case HUD_ICON_ZOMBIE_AREA: GetHud().RemoveZombieAreaIcon(o); break;
+        case HUD_ICON_GAME_FINISH: GetHud().RemoveGameFinishIcon(o); break;
+        }
+    };
+    w.addPoints = [](int points) { GetComboSystem().AddPoints(points); };
+    w.comboRunning = [] { return GetComboSystem().IsRunning(); };
+}
+
+// Hideouts take their body from the entity description of their mesh: a
+// static body where the description has one, none otherwise.
+void InstallBodies()
+{
+    CWorldEntity::SetPhysicsBodyFactory([](CWorldEntity& e) -> VX::Physics::RigidBody* {
+        Ogre::Entity* mesh = e.GetMeshEntity();
+        BodyLoader* loader = GetWorldObjects().bodyLoader ? GetWorldObjects().bodyLoader : gBodyLoader;
+        VX::Physics::Scene* scene = GetWorldObjects().physicsScene;
+        if (!mesh || !loader || !scene || !loader->FindDescription(BodyLoader::KeyOf(mesh->getMesh()->getName())))
+            return nullptr;
+        try
+        {
+            return loader->LoadAndPlaceBody(mesh, loader, scene, 0);
+        }
+        catch (const Ogre::FileNotFoundException& ex)
+        {
+            // A house whose collision model is missing still stands and
+            // plays its part; only the car drives through it.
+            Ogre::LogManager::getSingleton().logWarning("Hideout without a body: " + ex.getDescription());
+            return nullptr;
+        }
+    });
+}
+
 void InstallWorldObjects()
 {
+    InstallBodies();
+    InstallHud();
+    InstallMissionLinks();
     InstallFactories();
     InstallEffects();
     InstallDestroyables();
