@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <cstdlib>
 #include <cstring>
 #include <signal.h>
@@ -104,7 +106,9 @@ struct XServer
     }
 };
 
-TEST(HudRender, EveryCounterShowsOverTheScene)
+} // namespace
+
+void RenderHudTestWindow(const std::function<void(Ogre::Root&, Ogre::RenderWindow&)>& body)
 {
     XServer xserver;
     auto* log = new Ogre::LogManager();
@@ -126,7 +130,19 @@ TEST(HudRender, EveryCounterShowsOverTheScene)
         rgm.addResourceLocation(VX_MEDIA_DIR, "FileSystem", "General", true);
         rgm.addResourceLocation(VX_CONTENT_DIR, "FileSystem", "General", true);
         rgm.initialiseAllResourceGroups();
+        body(*root, *window);
+        overlays.reset();
+    }
+    delete log;
+}
 
+namespace
+{
+TEST(HudRender, EveryCounterShowsOverTheScene)
+{
+    RenderHudTestWindow([](Ogre::Root& rootRef, Ogre::RenderWindow& windowRef) {
+        Ogre::Root* root = &rootRef;
+        Ogre::RenderWindow* window = &windowRef;
         VX::ManualClock clock;
         clock.Install();
         ShownSource source;
@@ -161,8 +177,6 @@ TEST(HudRender, EveryCounterShowsOverTheScene)
         }
         VX::Hud::SetHudGameSource(nullptr);
         VX::SetClock(nullptr);
-        overlays.reset();
-    }
-    delete log;
+    });
 }
 } // namespace
