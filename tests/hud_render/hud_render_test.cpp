@@ -1,0 +1,182 @@
+// The HUD over a real GL window: overlays, fonts and generated pictures all
+// load, and a frame with every counter on shows them where a player looks.
+#include "GameEngine/Frontend/Hud.h"
+#include "GameEngine/Frontend/HudOverlayStore.h"
+#include "GameEngine/Frontend/HudSources.h"
+#include "GameEngine/GameClock.h"
+
+#include <OgreCamera.h>
+#include <OgreImage.h>
+#include <OgreLogManager.h>
+#include <OgreRenderWindow.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreRoot.h>
+#include <OgreSceneManager.h>
+#include <OgreViewport.h>
+#include <Overlay/OgreOverlaySystem.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <cstdlib>
+#include <cstring>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+int StartXvfb()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return 0;
+    const int pid = fork();
+    if (pid == 0)
+    {
+        close(fds[0]);
+        // Keep the test's output pipe free: ctest waits for every holder.
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[32] = {};
+    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    if (n > 0)
+    {
+        std::string display(buf);
+        setenv("DISPLAY", (":" + display.substr(0, display.find('\n'))).c_str(), 1);
+    }
+    return pid;
+}
+
+class ShownSource : public VX::Hud::IHudGameSource
+{
+public:
+    VX::Hud::HudMissionView GetMission() const override
+    {
+        VX::Hud::HudMissionView m;
+        m.exists = true;
+        m.number = 17;
+        m.cashEarned = 12500;
+        m.elapsedSeconds = 20;
+        m.secondaryKind = 1;
+        m.timeLimit = 90;
+        return m;
+    }
+    VX::Hud::HudCarView GetCar() const override
+    {
+        VX::Hud::HudCarView c;
+        c.exists = true;
+        c.health = 300;
+        c.maxHealth = 500;
+        c.seats = 4;
+        c.passengers = 2;
+        return c;
+    }
+    VX::Hud::HudWeaponView GetWeapon() const override { return {true, 7, "Hud/WeaponRockets"}; }
+    VX::Hud::HudComboView GetCombo() const override
+    {
+        VX::Hud::HudComboView c;
+        c.points = 150;
+        c.multiplier = 3;
+        c.totalKills = 5;
+        c.kinds = {{"Hud/ComboFront", 3}, {"Hud/ComboRockets", 2}};
+        return c;
+    }
+    VX::Hud::HudCameraView GetCamera() const override { return {}; }
+};
+
+struct XServer
+{
+    int pid = std::getenv("DISPLAY") ? 0 : StartXvfb();
+    ~XServer()
+    {
+        if (pid > 0)
+        {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+} // namespace
+
+void RenderHudTestWindow(const std::function<void(Ogre::Root&, Ogre::RenderWindow&)>& body)
+{
+    XServer xserver;
+    auto* log = new Ogre::LogManager();
+    log->createLog("hud_render.log", true, false, false);
+    {
+        auto root = std::make_unique<Ogre::Root>("", "", "");
+        root->loadPlugin(std::string(VX_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
+        root->loadPlugin(std::string(VX_OGRE_PLUGIN_DIR) + "/Codec_STBI");
+        root->loadPlugin(std::string(VX_OGRE_PLUGIN_DIR) + "/Plugin_ParticleFX");
+        root->setRenderSystem(root->getRenderSystemByName("OpenGL Rendering Subsystem"));
+        root->initialise(false);
+        auto overlays = std::make_unique<Ogre::OverlaySystem>();
+        Ogre::RenderWindow* window = root->createRenderWindow("hud", 1024, 768, false);
+        Ogre::SceneManager* sm = root->createSceneManager();
+        sm->addRenderQueueListener(overlays.get());
+        Ogre::Camera* camera = sm->createCamera("cam");
+        window->addViewport(camera)->setBackgroundColour(Ogre::ColourValue(0.25f, 0.3f, 0.35f));
+        auto& rgm = Ogre::ResourceGroupManager::getSingleton();
+        rgm.addResourceLocation(VX_MEDIA_DIR, "FileSystem", "General", true);
+        rgm.addResourceLocation(VX_CONTENT_DIR, "FileSystem", "General", true);
+        rgm.initialiseAllResourceGroups();
+        body(*root, *window);
+        overlays.reset();
+    }
+    delete log;
+}
+
+namespace
+{
+TEST(HudRender, EveryCounterShowsOverTheScene)
+{
+    RenderHudTestWindow([](Ogre::Root& rootRef, Ogre::RenderWindow& windowRef) {
+        Ogre::Root* root = &rootRef;
+        Ogre::RenderWindow* window = &windowRef;
+        VX::ManualClock clock;
+        clock.Install();
+        ShownSource source;
+        VX::Hud::SetHudGameSource(&source);
+        {
+            CHud hud;
+            hud.ShowComboMeter();
+            hud.ShowCashGradient();
+            hud.ShowInfoScreen(7, CHud::kBigPanel, 5, false);
+            hud.ShowZombieCounter(12);
+            for (int i = 0; i < 3; ++i)
+            {
+                clock.Advance(0.5);
+                hud.Update(0.5f);
+                root->renderOneFrame();
+            }
+            EXPECT_TRUE(VX::Hud::GetHudOverlayStore().FindOverlay("Hud/PlayerInfo")->IsVisible());
+            EXPECT_EQ(VX::Hud::GetHudOverlayStore().FindElement("Hud/Ammo")->GetCaption(), "007");
+            Ogre::Image shot(Ogre::PF_BYTE_RGB, 1024, 768);
+            window->copyContentsToMemory(shot.getPixelBox(), shot.getPixelBox());
+            const char* dir = std::getenv("VX_SCREENSHOT_DIR");
+            shot.save(std::string(dir ? dir : ::testing::TempDir().c_str()) + "/hud_frame.png");
+            // The big info panel's yellow text lies across the upper middle.
+            int yellow = 0;
+            for (int y = 110; y < 280; ++y)
+                for (int x = 212; x < 812; ++x)
+                {
+                    const Ogre::ColourValue c = shot.getColourAt(x, y, 0);
+                    yellow += c.r > 0.8f && c.g > 0.7f && c.b < 0.4f;
+                }
+            EXPECT_GT(yellow, 2000);
+        }
+        VX::Hud::SetHudGameSource(nullptr);
+        VX::SetClock(nullptr);
+    });
+}
+} // namespace
