@@ -477,8 +477,15 @@ void MakeCityCollision(ContentContext& ctx)
         return out;
     };
     std::vector<std::string> pieces = between("<node>", "</node>");
+    // Only the batches' entities carry their own position; a node's entity
+    // closes itself and its node was taken above (reading on from it to the
+    // next closing tag would place its mesh at some later piece's position).
     for (const std::string& e : between("<entity meshFile=", "</entity>"))
-        pieces.push_back(e);
+    {
+        const size_t end = e.find('>');
+        if (end != std::string::npos && end > 0 && e[end - 1] != '/')
+            pieces.push_back(e);
+    }
     for (const std::string& piece : pieces)
     {
         std::smatch m, p, r;

@@ -7,7 +7,6 @@ set -euo pipefail
 if [ -z "${VX_SMOKE_XVFB:-}" ]; then
   VX_SMOKE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
 fi
-# Runs from tests/smoke once the game mode steps its physics scene.
 source "$(dirname "$0")/smoke_lib.bash"
 
 hold() { local t=$1; shift; for k in "$@"; do xdotool keydown "$k"; done; sleep "$t"; for k in "$@"; do xdotool keyup "$k"; done; }
@@ -32,7 +31,9 @@ DRIVEN="$VX_SCREENSHOT_DIR/player_car_driven.png"
 taxi=$(count_pixels "$DRIVEN" 1024x768+0+0 yellow)
 [ "$taxi" -ge 150 ] || fail "the camera lost the taxi ($taxi yellow pixels)"
 moved=$(compare -metric AE -fuzz 10% "$START" "$DRIVEN" null: 2>&1 || true)
-[ "${moved%%.*}" -ge 20000 ] || fail "the view did not move with the car ($moved pixels changed)"
+# The camera settling alone changes about 160000 pixels; driving away
+# moves the whole street under it.
+[ "${moved%%.*}" -ge 230000 ] || fail "the view did not move with the car ($moved pixels changed)"
 
 hold 1.5 w d
 hold 1 w space a
@@ -41,6 +42,8 @@ screenshot player_car_skid
 SKID="$VX_SCREENSHOT_DIR/player_car_skid.png"
 taxi=$(count_pixels "$SKID" 1024x768+0+0 yellow)
 [ "$taxi" -ge 150 ] || fail "the camera lost the taxi after the turn ($taxi yellow pixels)"
+turned=$(compare -metric AE -fuzz 10% "$DRIVEN" "$SKID" null: 2>&1 || true)
+[ "${turned%%.*}" -ge 50000 ] || fail "the car did not turn ($turned pixels changed)"
 
 wm_delete "$GAME_WINDOW"
 wait_game 60
