@@ -6,6 +6,7 @@
 #include "GameEngine/Audio/AudioWiring.h"
 #include "GameEngine/Audio/GameSounds.h"
 #include "GameEngine/ControlsState.h"
+#include "GameEngine/Effects/EffectsManager.h"
 #include "GameEngine/Effects/Skidmark.h"
 #include "GameEngine/Mission/MissionHost.h"
 #include "GameEngine/Physics/PhysicsBodyLoader.h"
@@ -98,6 +99,9 @@ void CreatePhysicsAndGameWorld(Ogre::SceneManager* sceneManager)
 {
     InstallWorldObjects();
     ::CreateGameWorld(VX::CreateMainPhysicsScene(nullptr, nullptr), sceneManager);
+    // The effects pools preload their meshes now, while the game mode's mesh
+    // listener finds each skeleton beside its mesh (not first at teardown).
+    GetEffectsManager();
 }
 void DestroyGameWorld() { ::DestroyGameWorld(); }
 void DestroyPhysicsWorld()

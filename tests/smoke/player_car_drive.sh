@@ -24,16 +24,24 @@ START="$VX_SCREENSHOT_DIR/player_car_start.png"
 taxi=$(count_pixels "$START" 1024x768+0+0 yellow)
 [ "$taxi" -ge 150 ] || fail "no taxi in view ($taxi yellow pixels)"
 
+# A second look with no key held measures what changes by itself (the
+# camera settling, the HUD, effects) against which driving must stand out.
+sleep 2
+screenshot player_car_settled
+SETTLED="$VX_SCREENSHOT_DIR/player_car_settled.png"
+idle=$(compare -metric AE -fuzz 10% "$START" "$SETTLED" null: 2>&1 || true)
+
 hold 2 w
 sleep 0.3
 screenshot player_car_driven
 DRIVEN="$VX_SCREENSHOT_DIR/player_car_driven.png"
 taxi=$(count_pixels "$DRIVEN" 1024x768+0+0 yellow)
 [ "$taxi" -ge 150 ] || fail "the camera lost the taxi ($taxi yellow pixels)"
-moved=$(compare -metric AE -fuzz 10% "$START" "$DRIVEN" null: 2>&1 || true)
-# The camera settling alone changes about 160000 pixels; driving away
-# moves the whole street under it.
-[ "${moved%%.*}" -ge 230000 ] || fail "the view did not move with the car ($moved pixels changed)"
+moved=$(compare -metric AE -fuzz 10% "$SETTLED" "$DRIVEN" null: 2>&1 || true)
+# Driving away moves the street under the following camera.
+need=$(( ${idle%%.*} * 4 )); [ "$need" -ge 40000 ] || need=40000
+[ "${moved%%.*}" -ge "$need" ] || fail "the view did not move with the car ($moved pixels changed, $idle standing)"
+echo "standing: $idle pixels changed; driving: $moved"
 
 hold 1.5 w d
 hold 1 w space a
