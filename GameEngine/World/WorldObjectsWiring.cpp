@@ -9,7 +9,6 @@
 #include "GameEngine/Mission/Mission.h"
 #include "GameEngine/Mission/MissionHost.h"
 #include "GameEngine/Physics/PhysicsBodyLoader.h"
-#include "GameEngine/World/GameMissionWorld.h"
 #include "GameEngine/Scene/CityPhysics.h"
 #include "GameEngine/Vehicle/VehicleWorld.h"
 #include "GameEngine/World/Civilian.h"
@@ -125,7 +124,9 @@ void InstallDestroyables()
 
 void InstallMissionLinks()
 {
-    MissionHost::SetWorld(&GetGameMissionWorld());
+    // Missions reach the world through the game world's own mission factory
+    // (CGameWorld::LoadMission), which also clears the previous mission's
+    // zombies and triggers.
     WorldObjects& w = GetWorldObjects();
     auto mission = [] { return MissionHost::GetCurrentMission(); };
     w.missionAllDeadHandled = [mission] { return mission() && mission()->IsAllDeadHandled(); };
