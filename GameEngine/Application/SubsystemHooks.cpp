@@ -9,6 +9,7 @@
 #include "GameEngine/Effects/EffectsManager.h"
 #include "GameEngine/Effects/Skidmark.h"
 #include "GameEngine/Mission/MissionHost.h"
+#include "GameEngine/Mission/ComboSystem.h"
 #include "GameEngine/Physics/PhysicsBodyLoader.h"
 #include "GameEngine/World/WorldObjectsWiring.h"
 #include "GameEngine/Scene/CityPhysics.h"
@@ -199,7 +200,7 @@ void DeliverDueTelegrams()
 }
 std::string BuildGameDebugText() { return std::string(); }
 void UpdateHud(float dt) { GetHud().Update(dt); }
-void UpdateComboSystem() {}
+void UpdateComboSystem() { GetComboSystem().Update(); }
 void UpdateCurrentMission(float dt) { MissionHost::UpdateCurrentMission(dt); }
 
 void ShowHud() { GetHud().Show(); }

@@ -5,6 +5,7 @@
 #include "GameEngine/Audio/GameSounds.h"
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Mission/GameMissionWorld.h"
+#include "GameEngine/Mission/MissionRewards.h"
 #include "GameEngine/Mission/Mission.h"
 #include "GameEngine/Save/PlayerInfo.h"
 #include "GameEngine/Vehicle/Vehicle.h"
@@ -153,6 +154,14 @@ void InstallWorldHooks(CMission* mission)
 // The game world builds the mission through its factories.
 void InstallMissionFactories()
 {
+    // A completed mission pays what its rewards file lists.
+    if (!g_rewards)
+        g_rewards = [](CMission& mission) {
+            PlayerInfo& player = GetPlayerInfo();
+            if (player.unlockedItems)
+                ApplyMissionRewards(mission.GetMissionNumber(), mission.IsSubObjectiveCompleted(),
+                                    *player.unlockedItems, player);
+        };
     static GameMissionWorld world;
     GameWorldFactories& f = GetGameWorldFactories();
     f.createMission = [](const std::string& path, int number) -> CBaseEntity* {
