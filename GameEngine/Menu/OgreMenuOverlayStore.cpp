@@ -1,5 +1,7 @@
 #include "GameEngine/Menu/OgreMenuOverlayStore.h"
 
+#include "GameEngine/Menu/OgreMenuElement.h"
+
 #include <OgreRenderWindow.h>
 #include <Overlay/OgreOverlay.h>
 #include <Overlay/OgreOverlayContainer.h>
@@ -12,39 +14,10 @@ namespace Menu
 {
 namespace
 {
-class Element final : public IMenuElement
+class Element final : public OgreMenuElement
 {
 public:
-    Element(OgreMenuOverlayStore& store, Ogre::OverlayElement* e) : m_store(store), m_e(e) {}
-    const std::string& GetName() const override { return m_e->getName(); }
-    float GetLeft() const override { return m_e->getLeft(); }
-    float GetTop() const override { return m_e->getTop(); }
-    float GetWidth() const override { return m_e->getWidth(); }
-    float GetHeight() const override { return m_e->getHeight(); }
-    void SetLeft(float v) override { m_e->setLeft(v); }
-    void SetTop(float v) override { m_e->setTop(v); }
-    void SetWidth(float v) override { m_e->setWidth(v); }
-    void SetHeight(float v) override { m_e->setHeight(v); }
-    void Show() override { m_e->show(); }
-    void Hide() override { m_e->hide(); }
-    bool IsVisible() const override { return m_e->isVisible(); }
-    int GetZOrder() const override { return m_e->getZOrder(); }
-    void SetZOrder(int z) override { m_e->_notifyZOrder(static_cast<Ogre::ushort>(z)); }
-    int GetParentZOrder() const override { return m_e->getParent() ? m_e->getParent()->getZOrder() : 0; }
-    void SetCaption(const std::string& caption) override { m_e->setCaption(caption); }
-    std::string GetCaption() const override { return m_e->getCaption(); }
-    void SetColourTop(const Ogre::ColourValue& c) override
-    {
-        if (auto* t = dynamic_cast<Ogre::TextAreaOverlayElement*>(m_e))
-            t->setColourTop(c);
-    }
-    void SetColourBottom(const Ogre::ColourValue& c) override
-    {
-        if (auto* t = dynamic_cast<Ogre::TextAreaOverlayElement*>(m_e))
-            t->setColourBottom(c);
-    }
-    void SetMaterialName(const std::string& material) override { m_e->setMaterialName(material); }
-    std::string GetMaterialName() const override { return m_e->getMaterialName(); }
+    Element(OgreMenuOverlayStore& store, Ogre::OverlayElement* e) : OgreMenuElement(e), m_store(store) {}
     std::vector<IMenuElement*> GetChildren() override
     {
         std::vector<IMenuElement*> out;
@@ -56,7 +29,6 @@ public:
 
 private:
     OgreMenuOverlayStore& m_store;
-    Ogre::OverlayElement* m_e;
 };
 
 // Text areas of a script draw nothing until their font is set from code
