@@ -19,6 +19,7 @@
 #include "GameEngine/Scene/VXSceneManager.h"
 #include "Platform/Physics/World.h"
 #include "SceneLoader/OgreMaxScene.h"
+#include "GameEngine/Entities/CellSpace.h"
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Frontend/Hud.h"
 #include "GameEngine/Entities/MessageDispatcher.h"
@@ -198,7 +199,17 @@ void DeliverDueTelegrams()
 {
     GetMessageDispatcher().DeliverDueTelegrams();
 }
-std::string BuildGameDebugText() { return std::string(); }
+std::string BuildGameDebugText()
+{
+    CVehicle* car = GetPlayerInfo().car;
+    if (!car)
+        return std::string();
+    const Ogre::Vector3 p = car->GetPosition();
+    CCellSpace* cells = gGameWorld ? gGameWorld->GetCellSpace() : nullptr;
+    return "pos: " + std::to_string(static_cast<int>(p.x)) + " " + std::to_string(-static_cast<int>(p.z))
+           + " Zombies" + std::to_string(cells ? cells->GetUpdatedZombieCount() : 0) + "  AllEntities "
+           + std::to_string(cells ? cells->GetUpdatedCount() : 0) + "  car y = " + std::to_string(p.y);
+}
 void UpdateHud(float dt) { GetHud().Update(dt); }
 void UpdateComboSystem() { GetComboSystem().Update(); }
 void UpdateCurrentMission(float dt) { MissionHost::UpdateCurrentMission(dt); }
@@ -258,7 +269,7 @@ bool IsPausePressed()
     return GetJoyPad().IsPausePressed();
 }
 
-int PlayerMissionNumber() { return 1; }
+int PlayerMissionNumber() { return GetPlayerInfo().missionNumber; }
 bool SaveFileExists() { return ::SaveFileExists(); }
 void LoadSaveFile() { GetGameDataSerializer().Load(); }
 void SaveSaveFile() { GetGameDataSerializer().Save(); }

@@ -19,8 +19,16 @@ wait_log "setApplicationMode(GAME)" 60
 LOG="$USERDIR/Vorlanx/Ogre.log"
 xdotool mousemove 600 600
 sleep 0.5
-press grave
-wait_log "setInputMode(true,false)" 20
+# The first frames of the game mode can be long on a loaded machine and a
+# key held through none of them is never read: press again until it is.
+for _ in 1 2 3 4 5; do
+  press grave
+  for _ in $(seq 1 25); do
+    grep -q "setInputMode(true,false)" "$LOG" && break 2
+    sleep 0.2
+  done
+done
+wait_log "setInputMode(true,false)" 5
 xdotool type --delay 30 "show_debug_overlay 1"
 xdotool key Return
 sleep 1.5
