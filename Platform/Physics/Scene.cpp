@@ -72,7 +72,7 @@ bool WantsModification(const Scene& scene, const RigidBody& a, const RigidBody& 
 // between collision detection and the solver.
 void ModifyContacts(Scene& scene, btDispatcher* dispatcher)
 {
-    ContactModify* hook = scene.GetContactModify();
+    UserContactModify* hook = scene.GetContactModify();
     if (!hook)
         return;
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i)

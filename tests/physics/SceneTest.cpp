@@ -159,7 +159,7 @@ TEST_F(PhysicsSceneTest, GroundMaskRayHitsOnlyThePlane)
 
 namespace
 {
-struct CombineProbe : public ContactModify
+struct CombineProbe : public UserContactModify
 {
     float friction = -1.0f, restitution = -1.0f;
     int calls = 0;
@@ -434,7 +434,7 @@ TEST_F(PhysicsSceneTest, OverlapTests)
 
 namespace
 {
-struct ReportLog : public ContactReport
+struct ReportLog : public UserContactReport
 {
     int calls = 0;
     unsigned events = 0;
