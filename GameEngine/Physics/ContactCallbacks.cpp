@@ -99,7 +99,9 @@ void ContactReport::onContactNotify(ContactPair& pair, unsigned events)
     if (!carBody)
         return;
 
-    const Ogre::Vector3 v = carBody->GetLinearVelocity();
+    // The motion that ran into the wall: after the solver a hit has
+    // already turned into a bounce away from it.
+    const Ogre::Vector3 v = pair.stepStartVelocity[car];
     const float speed = v.length();
     const Ogre::Vector3 d = speed != 0.0f ? v / speed : Ogre::Vector3::ZERO;
 

@@ -18,6 +18,9 @@ struct ContactPair
     // step, as forces acting on bodies[0] (world units: mass * units / s^2).
     Ogre::Vector3 sumNormalForce = Ogre::Vector3::ZERO;
     Ogre::Vector3 sumFrictionForce = Ogre::Vector3::ZERO;
+    // Each body's linear velocity as the step began, before its contacts
+    // were solved (zero for static geometry): how it ran into the other.
+    Ogre::Vector3 stepStartVelocity[2] = {Ogre::Vector3::ZERO, Ogre::Vector3::ZERO};
 };
 
 // Receives every pair whose actor groups have report bits set
