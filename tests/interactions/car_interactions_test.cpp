@@ -92,6 +92,20 @@ public:
     std::vector<int> received;
 };
 
+// A breakable object that counts the damage messages it gets.
+class CountingObject : public CDestroyableObject
+{
+public:
+    using CDestroyableObject::CDestroyableObject;
+    bool HandleMessage(const Telegram& msg) override
+    {
+        if (msg.msg == MSG_DAMAGE)
+            ++hits;
+        return CDestroyableObject::HandleMessage(msg);
+    }
+    int hits = 0;
+};
+
 struct Kill
 {
     int comboKind, zombieType, points;
@@ -190,9 +204,9 @@ protected:
     }
 
     // A breakable box of actor group 1 with its centre at p.
-    CDestroyableObject* BoxAt(const Ogre::Vector3& p, float health, float antiRamming = 0)
+    CountingObject* BoxAt(const Ogre::Vector3& p, float health, float antiRamming = 0)
     {
-        auto* o = new CDestroyableObject({}, "cube.mesh", p, Ogre::Vector3::UNIT_SCALE, false, 200, antiRamming, "",
+        auto* o = new CountingObject({}, "cube.mesh", p, Ogre::Vector3::UNIT_SCALE, false, 200, antiRamming, "",
                                          nullptr, nullptr, Ogre::Quaternion::IDENTITY);
         o->SetMaxHealth(health);
         o->SetHealth(health);
@@ -327,9 +341,15 @@ TEST_F(CarInteractions, AHeadOnHitOnAWallCrashesWithoutHurtingTheCar)
 TEST_F(CarInteractions, ADestroyableObjectTakesTheCarsPushAndStopsItWhileItHolds)
 {
     const Ogre::Vector3 front = HullEdge(Ogre::Vector3::UNIT_X);
-    CDestroyableObject* o = BoxAt(Ogre::Vector3(front.x + 30, 20, 0), 1e6f);
+    CountingObject* o = BoxAt(Ogre::Vector3(front.x + 30, 20, 0), 1e6f);
     Launch(Ogre::Vector3(300, 0, 0));
-    Steps(10);
+    for (int i = 0; i < 10; ++i)
+    {
+        const int before = o->hits;
+        Steps(1);
+        EXPECT_LE(o->hits - before, 1) << "the face's contact points damage it once a step";
+    }
+    EXPECT_GT(o->hits, 1);
     EXPECT_LT(o->GetHealth(), 1e6f) << "damaged through message 11";
     EXPECT_FALSE(o->IsDestroyed());
     EXPECT_GT(o->GetPhysicsBody()->GetGlobalPosition().x, front.x + 40) << "pushed away: the contact stayed";
@@ -338,7 +358,7 @@ TEST_F(CarInteractions, ADestroyableObjectTakesTheCarsPushAndStopsItWhileItHolds
 TEST_F(CarInteractions, ARamProofObjectTakesNoDamage)
 {
     const Ogre::Vector3 front = HullEdge(Ogre::Vector3::UNIT_X);
-    CDestroyableObject* o = BoxAt(Ogre::Vector3(front.x + 30, 20, 0), 100, 1);
+    CountingObject* o = BoxAt(Ogre::Vector3(front.x + 30, 20, 0), 100, 1);
     Launch(Ogre::Vector3(300, 0, 0));
     Steps(10);
     EXPECT_FLOAT_EQ(o->GetHealth(), 100);
@@ -347,7 +367,7 @@ TEST_F(CarInteractions, ARamProofObjectTakesNoDamage)
 TEST_F(CarInteractions, ABreakingObjectLetsTheCarThroughWithOneImpulse)
 {
     const Ogre::Vector3 front = HullEdge(Ogre::Vector3::UNIT_X);
-    CDestroyableObject* o = BoxAt(Ogre::Vector3(front.x + 30, 20, 0), 1);
+    CountingObject* o = BoxAt(Ogre::Vector3(front.x + 30, 20, 0), 1);
     const Ogre::Vector3 objectStart = o->GetPhysicsBody()->GetGlobalPosition();
     Launch(Ogre::Vector3(300, 0, 0));
     bool sawImpulse = false;
