@@ -350,6 +350,7 @@ TEST_F(CarInteractions, ADestroyableObjectTakesTheCarsPushAndStopsItWhileItHolds
         EXPECT_LE(o->hits - before, 1) << "the face's contact points damage it once a step";
     }
     EXPECT_GT(o->hits, 1);
+    EXPECT_EQ(Played("Car/crash") + Played("Car/crash_small"), 0u) << "only walls crash";
     EXPECT_LT(o->GetHealth(), 1e6f) << "damaged through message 11";
     EXPECT_FALSE(o->IsDestroyed());
     EXPECT_GT(o->GetPhysicsBody()->GetGlobalPosition().x, front.x + 40) << "pushed away: the contact stayed";
