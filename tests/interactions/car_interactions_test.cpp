@@ -7,6 +7,7 @@
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Entities/MessageDispatcher.h"
 #include "GameEngine/Environment/DestroyableObject.h"
+#include "GameEngine/Environment/HideOutHouse.h"
 #include "GameEngine/GameClock.h"
 #include "GameEngine/Physics/ContactCallbacks.h"
 #include "GameEngine/Physics/PhysicsSceneSetup.h"
@@ -455,4 +456,25 @@ TEST_F(CarInteractions, TheNearerExitWinsAndATieGivesTheFirst)
     const Vector2D mid = car->GetNearestPassengerExit((a.x + b.x) / 2, (a.z + b.z) / 2);
     EXPECT_NEAR(mid.x, a.x, 1e-3);
     EXPECT_NEAR(mid.y, a.z, 1e-3);
+}
+
+TEST_F(CarInteractions, AHideoutThatFallsCountsTheCarsPassengersAsSafe)
+{
+    CWorldEntity::SetPhysicsBodyFactory([](CWorldEntity&) { return nullptr; });
+    WorldObjects& w = GetWorldObjects();
+    w.civiliansToRescue = [] { return 3; };
+    w.civiliansRescued = [] { return 1; };
+    w.civiliansEaten = [] { return 0; };
+    for (int aboard : {1, 2})
+    {
+        mission->received.clear();
+        car->SetPassengersAboard(aboard);
+        auto* h = new CHideOutHouse("cube.mesh", Ogre::Vector3::UNIT_SCALE, false, 3000, 0, Ogre::Quaternion::IDENTITY);
+        h->SetMaxHealth(10);
+        h->SetHealth(-1);
+        h->Update(0.1f);
+        const bool nobodyLeft = aboard == 2;
+        EXPECT_EQ(mission->received == std::vector<int>{MSG_HIDEOUT_FELL}, nobodyLeft) << aboard;
+    }
+    CWorldEntity::SetPhysicsBodyFactory({});
 }
