@@ -424,10 +424,13 @@ TEST_F(CarInteractions, PassengersBoardAsExpectedAndGetOutOneByOne)
 
     // At the safe house: the second one is told 0.75 s after the first.
     car->SetHeld(true);
-    std::vector<int> gotOut;
+    first->SetDestination(0, 500); // a safe house off to one side
     GetMessageDispatcher().SendTelegram(-1, car->GetID(), MSG_UNLOAD_PASSENGERS);
     EXPECT_TRUE(car->GetPassengers().empty());
     EXPECT_FALSE(first->GetStateMachine()->IsInState(0)) << "the first at once";
+    const Vector2D exit = car->GetNearestPassengerExit(0, 500);
+    EXPECT_NEAR(first->GetPosition().x, exit.x, 1e-3) << "out through the exit nearer its way";
+    EXPECT_NEAR(first->GetPosition().z, exit.y, 1e-3);
     EXPECT_TRUE(far->GetStateMachine()->IsInState(0));
     clock.Advance(0.74);
     GetMessageDispatcher().DeliverDueTelegrams();
