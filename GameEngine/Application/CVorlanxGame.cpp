@@ -120,7 +120,8 @@ bool CVorlanxGame::load()
     }
     if (m_skidmarkFactory)
         m_root->addMovableObjectFactory(m_skidmarkFactory, false);
-    VX::Hooks::CreatePhysicsAndGameWorld(m_sceneManager);
+    m_contactModify = std::make_shared<VX::Physics::ContactModify>();
+    VX::Hooks::CreatePhysicsAndGameWorld(m_sceneManager, &m_contactReport, m_contactModify.get());
     VX::Hooks::LoadCityScene(m_sceneManager, *m_settings);
     m_loaded = true;
     if (DevConsole* console = DevConsole::getSingletonPtr())

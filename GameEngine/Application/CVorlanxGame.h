@@ -1,5 +1,6 @@
 #pragma once
 #include "GameEngine/Application/CVorlanxSubsystem.h"
+#include "GameEngine/Physics/ContactCallbacks.h"
 
 #include <memory>
 
@@ -37,7 +38,14 @@ public:
     // own factory exists, else the octree or the generic one).
     const std::string& getSceneManagerType() const;
 
+    // The car's contact modification; the frame loop runs its end-of-step
+    // duty after every fixed step (null until the mode is loaded).
+    std::shared_ptr<VX::Physics::ContactModify> getContactModify() const { return m_contactModify; }
+
 private:
+    // The main physics scene's hooks, registered when it is created.
+    VX::Physics::ContactReport m_contactReport;
+    std::shared_ptr<VX::Physics::ContactModify> m_contactModify;
     Ogre::MovableObjectFactory* m_skidmarkFactory = nullptr;
     Ogre::SceneManagerFactory* m_sceneManagerFactory = nullptr;
     std::shared_ptr<VX::MeshSkeletalPathFixer> m_meshListener;

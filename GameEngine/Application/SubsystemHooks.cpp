@@ -97,10 +97,11 @@ void DestroySceneManagerFactory(Ogre::SceneManagerFactory* factory)
 }
 Ogre::MovableObjectFactory* CreateSkidmarkFactory() { return new SkidmarkFactory(); }
 void DestroySkidmarkFactory(Ogre::MovableObjectFactory* factory) { delete factory; }
-void CreatePhysicsAndGameWorld(Ogre::SceneManager* sceneManager)
+void CreatePhysicsAndGameWorld(Ogre::SceneManager* sceneManager, VX::Physics::ContactReport* report,
+                               VX::Physics::ContactModify* modify)
 {
     InstallWorldObjects();
-    ::CreateGameWorld(VX::CreateMainPhysicsScene(nullptr, nullptr), sceneManager);
+    ::CreateGameWorld(VX::CreateMainPhysicsScene(report, modify), sceneManager);
     // The effects pools preload their meshes now, while the game mode's mesh
     // listener finds each skeleton beside its mesh (not first at teardown).
     GetEffectsManager();

@@ -31,6 +31,11 @@ class TalvorOgreConfig;
 
 namespace VX
 {
+namespace Physics
+{
+class ContactModify;
+class ContactReport;
+} // namespace Physics
 namespace Hooks
 {
 // ------------------------------------------------ engine set-up (Vorlanx::initialiseEngine)
@@ -70,8 +75,10 @@ Ogre::SceneManagerFactory* CreateSceneManagerFactory(); // VX::SceneManagerFacto
 void DestroySceneManagerFactory(Ogre::SceneManagerFactory* factory);
 Ogre::MovableObjectFactory* CreateSkidmarkFactory(); // SkidmarkFactory
 void DestroySkidmarkFactory(Ogre::MovableObjectFactory* factory);
-// CreatePhysicsScene + CGameWorld(physics scene, scene manager).
-void CreatePhysicsAndGameWorld(Ogre::SceneManager* sceneManager);
+// CreatePhysicsScene with the game mode's contact hooks + CGameWorld(physics
+// scene, scene manager).
+void CreatePhysicsAndGameWorld(Ogre::SceneManager* sceneManager, VX::Physics::ContactReport* report,
+                               VX::Physics::ContactModify* modify);
 void DestroyGameWorld();   // CGameWorld::Destroy, delete
 void DestroyPhysicsWorld();
 void LoadCityScene(Ogre::SceneManager* sceneManager, TalvorOgreConfig& settings);
@@ -80,7 +87,7 @@ int LoadMission();          // CGameWorld::LoadMission; the loaded mission's num
 bool HasPlayerCar();
 
 // ------------------------------------------------ fixed step and game frame (VXFrameListener::updateGame)
-void SimulatePhysicsStep(float step);   // main scene simulate + fetch; ContactModify end-of-step
+void SimulatePhysicsStep(float step);   // main scene simulate + flush + fetch
 void PlayerCarFixedStep(float step);    // CVehicle::UpdateFixedStep
 void PlayerCarUpdate(float dt);         // CVehicle::Update
 void UpdateCellSpace(float dt);         // CCellSpace::Update around the player car

@@ -1,5 +1,6 @@
 #include "GameEngine/Application/VXFrameListener.h"
 
+#include "GameEngine/Application/CVorlanxGame.h"
 #include "GameEngine/Application/MouseCursor.h"
 #include "GameEngine/Application/SubsystemHooks.h"
 #include "GameEngine/Application/Vorlanx.h"
@@ -266,6 +267,10 @@ bool VXFrameListener::updateGame(const Ogre::FrameEvent& evt)
         {
             OgreProfile("Pure physics");
             VX::Hooks::SimulatePhysicsStep(step);
+            // The step's results are in: the contact rule's impulse goes now.
+            if (m_game)
+                if (std::shared_ptr<VX::Physics::ContactModify> modify = m_game->getContactModify())
+                    modify->EndStep();
         }
         OgreProfile("Vehicle");
         VX::Hooks::UpdateVehicleCamera(step, mouse);

@@ -58,8 +58,8 @@ void CHideOutHouse::Fell()
 {
     WorldObjects& w = GetWorldObjects();
     int aboard = 0;
-    if (w.playerCar && w.carPassengersAboard)
-        aboard = w.carPassengersAboard(*w.playerCar);
+    if (w.playerCar)
+        aboard = PassengersAboard(*w.playerCar);
     const int eaten = w.civiliansEaten ? w.civiliansEaten() : 0;
     const int rescued = w.civiliansRescued ? w.civiliansRescued() : 0;
     const int toRescue = w.civiliansToRescue ? w.civiliansToRescue() : 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The game's one physics scene: world, "ogre" resource protocol, gravity,
 // timing, collision groups and contact hooks.
+#include "GameEngine/Physics/ContactCallbacks.h"
 #include "Platform/Physics/World.h"
 
 namespace VX
@@ -29,7 +30,8 @@ void SetGameCollisionGroups(Physics::Scene& scene);
 // opens its archive, and creates "VxMainPhysicsScene" with gravity
 // (0, -392, 0), fixed 1/30 s steps (one per Simulate), the game's groups,
 // the (car, static) contact report pair and the car's contact modification
-// against destroyable bodies. Hooks may be null (not owned). Throws the
+// against destroyable bodies, with the game mode's contact report and
+// contact modification as the scene's hooks. Hooks may be null (not owned). Throws the
 // engine's invalid-state exception when a world exists already.
 Physics::Scene* CreatePhysicsScene(Physics::World** world, Physics::ContactReport* report,
                                    Physics::ContactModify* modify);
@@ -42,6 +44,6 @@ void DestroyPhysicsWorld();
 Physics::Scene* CreateMainPhysicsScene(Physics::ContactReport* report, Physics::ContactModify* modify);
 Physics::Scene* GetMainPhysicsScene();
 // One fixed step of the main scene: simulate, flush, fetch (nothing without
-// a scene). The contact modification's end-of-step duty follows it.
+// a scene). The frame loop runs the contact modification's EndStep after it.
 void StepMainPhysicsScene(float step);
 } // namespace VX

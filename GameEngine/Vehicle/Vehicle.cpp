@@ -70,11 +70,8 @@ float LevelValue(const TiXmlElement* e, int level)
 void CVehicleStateGlobal::Execute(CVehicle* car, float dt)
 {
     car->UpdateDamageVisuals();
-    VehicleWorld& w = GetVehicleWorld();
-    if (w.ramZombies)
-        w.ramZombies(*car, dt);
-    if (w.pickUpPassengers)
-        w.pickUpPassengers(*car);
+    car->RamZombies(dt);
+    car->PickUpPassengers();
 }
 
 CVehicle::CVehicle(PlayerInfo* owner, const std::string& meshName, const Ogre::Vector3& position,
@@ -366,15 +363,6 @@ void CVehicle::ReadDefinition(const TiXmlDocument* document)
     m_armour = LevelValue(child("armour"), armourLevel);
     m_ramming = LevelValue(child("ramming"), rammingLevel);
     m_turboRamming = LevelValue(child("turbo_ramming"), 0);
-}
-
-bool CVehicle::HandleMessage(const Telegram& msg)
-{
-    if (msg.msg == MSG_DAMAGE && msg.extraInfo)
-        TakeDamage(static_cast<const DamageInfo*>(msg.extraInfo)->damage);
-    else if (GetVehicleWorld().handleMessage)
-        GetVehicleWorld().handleMessage(*this, msg);
-    return false;
 }
 
 void CVehicle::TakeDamage(float damage)

@@ -119,6 +119,24 @@ public:
     // The car's position on the ground under it.
     Ogre::Vector3 GetGroundPosition() const;
 
+    // What the car does to the entities around it: once per fixed step it
+    // rams the zombies it touches and takes in the civilians that reach it;
+    // at the safe house it lets its passengers out.
+    void RamZombies(float dt);
+    void PickUpPassengers();
+    void UnloadPassengers();
+    // The world (x, z) of the passenger exit nearer to the point (exit 10
+    // on a tie).
+    Vector2D GetNearestPassengerExit(double x, double z) const;
+    // Full angle (radians) of the sector ahead of (or behind) the car that
+    // counts as a front (or back) hit: twice atan2(depth, length) of the
+    // mesh's bounding box.
+    float GetCornerAngle() const;
+    // Ramming restitution now: ramming plus turbo ramming while the
+    // thrusters burn, kept inside (-1, 1).
+    float GetRammingRestitution() const;
+    PhysicsSystemBridge_NxOgre* GetPhysicsBridge() const { return m_bridge.get(); }
+
     static const char* const kUpgradePartNames[6];
 
 private:

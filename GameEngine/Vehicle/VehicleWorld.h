@@ -1,9 +1,8 @@
 #pragma once
 // What the player's car needs of the game around it. The game world fills
 // in the scene manager, the physics scene and the cell space when it is
-// created; the effects manager, the audio system and the car's interactions
-// (ramming, passengers) install their operations when they exist. An
-// operation left empty does nothing.
+// created; the effects manager and the audio system install their
+// operations when they exist. An operation left empty does nothing.
 #include <OgreVector.h>
 
 #include <functional>
@@ -21,8 +20,6 @@ class Scene;
 }
 } // namespace VX
 class CCellSpace;
-class CVehicle;
-struct Telegram;
 
 struct VehicleWorld
 {
@@ -38,12 +35,6 @@ struct VehicleWorld
     // the weapons' loop sound.
     std::function<void(const std::string& name, int mode, bool music, int priority)> playSound;
     std::function<void()> stopWeaponLoopSound;
-
-    // Interactions: ramming and passenger pick-up each fixed step, and the
-    // messages other than damage.
-    std::function<void(CVehicle& car, float dt)> ramZombies;
-    std::function<void(CVehicle& car)> pickUpPassengers;
-    std::function<void(CVehicle& car, const Telegram& msg)> handleMessage;
 };
 
 VehicleWorld& GetVehicleWorld();

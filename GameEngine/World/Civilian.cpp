@@ -23,25 +23,12 @@ Ogre::Vector3 NearestExit(CWorldEntity& car, const Vector2D& to)
     WorldObjects& w = GetWorldObjects();
     if (w.nearestPassengerExit)
         return w.nearestPassengerExit(car, to.x, to.y);
-    Ogre::Vector3 best = car.GetPosition();
     if (auto* v = dynamic_cast<CVehicle*>(&car))
     {
-        double bestDist = std::numeric_limits<double>::max();
-        for (int i : {CVehicle::kExitFirst, CVehicle::kExitSecond})
-        {
-            Ogre::SceneNode* n = v->GetExitNode(i);
-            if (!n)
-                continue;
-            const Ogre::Vector3 p = n->_getDerivedPosition();
-            const double d = (Vector2D(p.x, p.z) - to).LengthSq();
-            if (d < bestDist)
-            {
-                bestDist = d;
-                best = p;
-            }
-        }
+        const Vector2D exit = v->GetNearestPassengerExit(to.x, to.y);
+        return Ogre::Vector3(float(exit.x), 0.0f, float(exit.y));
     }
-    return best;
+    return car.GetPosition();
 }
 } // namespace
 

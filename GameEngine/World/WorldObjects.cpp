@@ -42,14 +42,20 @@ void AwardPoints(int points)
 int FreeSeats(CWorldEntity& car)
 {
     WorldObjects& w = GetWorldObjects();
-    int seats = 0, aboard = 0;
+    int seats = 0;
     if (w.carSeats)
         seats = w.carSeats(car);
     else if (auto* v = dynamic_cast<CVehicle*>(&car))
         seats = v->GetSeats();
+    return seats - PassengersAboard(car);
+}
+
+int PassengersAboard(CWorldEntity& car)
+{
+    WorldObjects& w = GetWorldObjects();
     if (w.carPassengersAboard)
-        aboard = w.carPassengersAboard(car);
-    else if (auto* v = dynamic_cast<CVehicle*>(&car))
-        aboard = v->GetPassengersAboard();
-    return seats - aboard;
+        return w.carPassengersAboard(car);
+    if (auto* v = dynamic_cast<CVehicle*>(&car))
+        return v->GetPassengersAboard();
+    return 0;
 }

@@ -103,3 +103,5 @@ void AwardPoints(int points);
 
 // Free seats of the car: seats minus passengers aboard.
 int FreeSeats(CWorldEntity& car);
+// The civilians riding in the car (the hook's answer, else the car's own).
+int PassengersAboard(CWorldEntity& car);

@@ -59,6 +59,8 @@ struct RigidBodyInternals
     bool deleted = false;
     float wakeCounter = 0.0f;
     float maxAngularVelocity = -1.0f;
+    // Linear velocity as the current step began (reported with contacts).
+    btVector3 stepStartVelocity{0, 0, 0};
     // Trigger: bodies inside after the last step.
     std::set<RigidBody*> inside;
 };

@@ -18,6 +18,9 @@ struct ContactPair
     // step, as forces acting on bodies[0] (world units: mass * units / s^2).
     Ogre::Vector3 sumNormalForce = Ogre::Vector3::ZERO;
     Ogre::Vector3 sumFrictionForce = Ogre::Vector3::ZERO;
+    // Each body's linear velocity as the step began, before its contacts
+    // were solved (zero for static geometry): how it ran into the other.
+    Ogre::Vector3 stepStartVelocity[2] = {Ogre::Vector3::ZERO, Ogre::Vector3::ZERO};
 };
 
 // Receives every pair whose actor groups have report bits set
@@ -25,13 +28,13 @@ struct ContactPair
 // events: CPF_OnStartTouch (first step of contact), CPF_OnTouch (every step
 // in contact), CPF_OnEndTouch (first step apart), CPF_Forces when asked for;
 // only the bits asked for are passed.
-class ContactReport
+class UserContactReport
 {
 public:
     virtual void onContactNotify(ContactPair& pair, unsigned events) = 0;
 
 protected:
-    ~ContactReport() = default;
+    ~UserContactReport() = default;
 };
 
 // One contact point offered before the solver pushes the bodies apart.
@@ -53,13 +56,13 @@ struct ContactConstraint
 // Consulted for every contact of pairs with CPF_ModifyContacts set for their
 // actor groups, or where a body has AF_ContactModification. Return false to
 // drop the contact for this step (the bodies pass through each other).
-class ContactModify
+class UserContactModify
 {
 public:
     virtual bool onContactConstraint(ContactConstraint& constraint) = 0;
 
 protected:
-    ~ContactModify() = default;
+    ~UserContactModify() = default;
 };
 } // namespace Physics
 } // namespace VX

@@ -47,7 +47,7 @@ enum ActorFlag
 {
     AF_DisableCollision = 1,      // no contacts, no trigger events, not hit by rays
     AF_DisableResponse = 2,       // contacts are found and reported but never pushed apart
-    AF_ContactModification = 4,   // every contact is offered to the scene's ContactModify
+    AF_ContactModification = 4,   // every contact is offered to the scene's UserContactModify
 };
 
 // Body flags (Body::RaiseBodyFlag).
@@ -66,7 +66,7 @@ enum ShapesType
 };
 
 // Flags of a pair of actor groups (Scene::SetActorGroupPairFlags) and of one
-// body (Body::SetContactReportFlags). Reported pairs reach ContactReport.
+// body (Body::SetContactReportFlags). Reported pairs reach UserContactReport.
 enum ContactPairFlag
 {
     CPF_IgnorePair = 1,
@@ -75,7 +75,7 @@ enum ContactPairFlag
     CPF_OnTouch = 8,
     CPF_Forces = 128,
     CPF_NotifyMask = 0x7FE,
-    // Not a report bit: contacts of such a pair go through ContactModify.
+    // Not a report bit: contacts of such a pair go through UserContactModify.
     CPF_ModifyContacts = 0x10000,
 };
 

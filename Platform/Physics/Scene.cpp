@@ -72,7 +72,7 @@ bool WantsModification(const Scene& scene, const RigidBody& a, const RigidBody& 
 // between collision detection and the solver.
 void ModifyContacts(Scene& scene, btDispatcher* dispatcher)
 {
-    ContactModify* hook = scene.GetContactModify();
+    UserContactModify* hook = scene.GetContactModify();
     if (!hook)
         return;
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i)
@@ -682,6 +682,9 @@ void Scene::RunStep(float step)
     SceneInternals& in = *internals;
     in.inStep = true;
     in.currentStep = step;
+    for (Body* b : bodies)
+        if (b->internals->rigid)
+            b->internals->stepStartVelocity = b->internals->rigid->getLinearVelocity();
     in.world->stepSimulation(step, 0, step);
     ++stepCount;
 
@@ -780,6 +783,8 @@ void Scene::RunStep(float step)
             pair.bodies[1] = t.second;
             pair.sumNormalForce = ToOgre(t.normalForce);
             pair.sumFrictionForce = ToOgre(t.frictionForce);
+            pair.stepStartVelocity[0] = ToOgre(t.first->internals->stepStartVelocity);
+            pair.stepStartVelocity[1] = ToOgre(t.second->internals->stepStartVelocity);
             reports.push_back({pair, ev});
         }
         for (const auto& key : in.touching)

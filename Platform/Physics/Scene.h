@@ -90,10 +90,10 @@ public:
     void ResetUserActorPairFiltering(Body* body);
 
     // ---- hooks (not owned; null removes)
-    void SetContactReport(ContactReport* report) { contactReport = report; }
-    void SetContactModify(ContactModify* modify) { contactModify = modify; }
-    ContactReport* GetContactReport() const { return contactReport; }
-    ContactModify* GetContactModify() const { return contactModify; }
+    void SetContactReport(UserContactReport* report) { contactReport = report; }
+    void SetContactModify(UserContactModify* modify) { contactModify = modify; }
+    UserContactReport* GetContactReport() const { return contactReport; }
+    UserContactModify* GetContactModify() const { return contactModify; }
 
     // ---- timing and stepping
     void SetTiming(float fixedTimeStep, int maxSubSteps);
@@ -140,8 +140,8 @@ private:
     std::vector<Joint*> joints;
     bool collide[kCollisionGroupCount][kCollisionGroupCount];
     unsigned pairFlags[kCollisionGroupCount][kCollisionGroupCount];
-    ContactReport* contactReport = nullptr;
-    ContactModify* contactModify = nullptr;
+    UserContactReport* contactReport = nullptr;
+    UserContactModify* contactModify = nullptr;
     float fixedTimeStep;
     int maxSubSteps;
     float accumulator = 0.0f;

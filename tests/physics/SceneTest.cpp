@@ -159,7 +159,7 @@ TEST_F(PhysicsSceneTest, GroundMaskRayHitsOnlyThePlane)
 
 namespace
 {
-struct CombineProbe : public ContactModify
+struct CombineProbe : public UserContactModify
 {
     float friction = -1.0f, restitution = -1.0f;
     int calls = 0;
@@ -434,15 +434,17 @@ TEST_F(PhysicsSceneTest, OverlapTests)
 
 namespace
 {
-struct ReportLog : public ContactReport
+struct ReportLog : public UserContactReport
 {
     int calls = 0;
     unsigned events = 0;
     Ogre::Vector3 forceOnCar = Ogre::Vector3::ZERO;
+    Ogre::Vector3 firstCarVelocity = Ogre::Vector3::ZERO;
     RigidBody* car = nullptr;
     void onContactNotify(ContactPair& pair, unsigned ev) override
     {
-        ++calls;
+        if (++calls == 1)
+            firstCarVelocity = pair.stepStartVelocity[pair.bodies[0] == car ? 0 : 1];
         events |= ev;
         Ogre::Vector3 f = pair.bodies[0] == car ? pair.sumNormalForce : -pair.sumNormalForce;
         if (f.squaredLength() > forceOnCar.squaredLength())
@@ -467,6 +469,9 @@ TEST_F(PhysicsSceneTest, CarAgainstStaticIsReportedWithForces)
     EXPECT_EQ(log.events & ~unsigned(CPF_OnTouch | CPF_Forces), 0u);
     // The wall pushes the car back along -x.
     EXPECT_LT(log.forceOnCar.x, -1.0f);
+    // The hit is reported with the speed that made it, not the bounce.
+    EXPECT_NEAR(log.firstCarVelocity.x, 400.0f, 1.0f);
+    EXPECT_LT(car->GetLinearVelocity().x, 100.0f);
 }
 
 TEST_F(PhysicsSceneTest, UprightJointKeepsABandAndATilt)
