@@ -21,6 +21,7 @@
 #include "SceneLoader/OgreMaxScene.h"
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Frontend/Hud.h"
+#include "GameEngine/Frontend/HudGameLinks.h"
 #include "GameEngine/Entities/MessageDispatcher.h"
 #include "GameEngine/Menu/MenuWiring.h"
 #include "GameEngine/Mission/UpgradePriceTable.h"
@@ -99,6 +100,7 @@ void DestroySkidmarkFactory(Ogre::MovableObjectFactory* factory) { delete factor
 void CreatePhysicsAndGameWorld(Ogre::SceneManager* sceneManager)
 {
     InstallWorldObjects();
+    VX::Hud::InstallGameHudLinks();
     ::CreateGameWorld(VX::CreateMainPhysicsScene(nullptr, nullptr), sceneManager);
     // The effects pools preload their meshes now, while the game mode's mesh
     // listener finds each skeleton beside its mesh (not first at teardown).

@@ -442,3 +442,34 @@ TEST_F(Secondary, ZoneClearedWhenItsTriggerDeactivates)
     EXPECT_TRUE(services.hud.Showed(11));
 }
 } // namespace
+
+// The combo system and the rewards pay into the mission initialised last,
+// through its statistics 5 to 8.
+TEST_F(Rules, TheInitialisedMissionIsScoredThroughItsStatistics)
+{
+    Start("Tests/run_2.mis");
+    IMissionScoring* scoring = GetCurrentMissionScoring();
+    ASSERT_EQ(scoring, mission.get());
+    ComboBests bests;
+    bests.mostKills = 12;
+    bests.highestMultiplier = 4;
+    bests.highestPayment = 3500;
+    scoring->SetComboBests(bests);
+    scoring->SetEarnedCash(75);
+    EXPECT_EQ(mission->GetStats().GetUInt(MissionStats::kMostComboKills), 12u);
+    EXPECT_EQ(mission->GetStats().GetUInt(MissionStats::kHighestMultiplier), 4u);
+    EXPECT_EQ(mission->GetStats().GetUInt(MissionStats::kHighestComboPayment), 3500u);
+    EXPECT_FLOAT_EQ(mission->GetStats().GetCashEarned(), 75);
+    const ComboBests back = scoring->GetComboBests();
+    EXPECT_EQ(back.mostKills, 12u);
+    EXPECT_EQ(back.highestMultiplier, 4u);
+    EXPECT_EQ(back.highestPayment, 3500u);
+
+    // The old mission goes after the next one started: the next one stays.
+    std::unique_ptr<CMission> old = std::move(mission);
+    Start("Tests/run_2.mis");
+    old.reset();
+    EXPECT_EQ(GetCurrentMissionScoring(), mission.get());
+    mission.reset();
+    EXPECT_EQ(GetCurrentMissionScoring(), nullptr);
+}
