@@ -1,13 +1,21 @@
 // The real city over the real body loader and physics scene: every
 // destroyable prop gets its kinematic body, the ground plane and the city's
-// collision mesh stand.
+// collision mesh stand, the zombies' parts are precached.
 #include "render_env.h"
 
 #include "GameEngine/Physics/PhysicsBodyLoader.h"
 #include "GameEngine/Physics/PhysicsSceneSetup.h"
 #include "GameEngine/Scene/CityPhysics.h"
 #include "GameEngine/Scene/CityScene.h"
+#include "GameEngine/Entities/EntityManager.h"
+#include "GameEngine/Environment/HideOutHouse.h"
+#include "GameEngine/World/WorldObjects.h"
+#include "GameEngine/World/WorldObjectsWiring.h"
+#include "Platform/Physics/CookedMesh.h"
+#include "Platform/Physics/Scene.h"
 #include "SceneLoader/OgreMaxScene.h"
+
+#include <OgreMeshManager.h>
 
 #include <OgreEntity.h>
 #include <OgreException.h>
@@ -51,6 +59,23 @@ TEST(CityPhysics, PropsGroundAndCityCollisionStand)
     EXPECT_EQ(made, props);
     EXPECT_EQ(int(scene->GetBodies().size()), props);
     EXPECT_EQ(scene->GetSceneGeometries().size(), 2u); // the ground plane and the city
+
+    // Every zombie kind's parts, under the key its kills look them up by.
+    int parts = 0;
+    for (const char* kind : {"zombie_dog", "zombie_exploding", "zombie_normal", "zombie_thrower_female",
+                             "zombie_thrower_fat_female", "zombie_tough"})
+    {
+        const EntityDescription* d = loader.FindDescription(std::string("Meshes/Zombies/") + kind);
+        ASSERT_NE(d, nullptr) << kind;
+        for (const std::string& part : d->parts)
+        {
+            Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().getByName(part + ".mesh");
+            EXPECT_TRUE(mesh && mesh->isLoaded()) << part;
+            EXPECT_NE(VX::Physics::MeshManager::Get().GetByName("ogre:" + part + "_c1.nxs"), nullptr) << part;
+            ++parts;
+        }
+    }
+    EXPECT_GE(parts, 6);
     load.scene.reset();
     env.DestroySceneManager(sm);
     VX::DestroyPhysicsWorld();
