@@ -1,6 +1,7 @@
 // The real city over the real body loader and physics scene: every
 // destroyable prop gets its kinematic body, the ground plane and the city's
-// collision mesh stand, the zombies' parts are precached.
+// collision mesh stand, the zombies' parts are precached; a mission's
+// hideout house stands in the car's way.
 #include "render_env.h"
 
 #include "GameEngine/Physics/PhysicsBodyLoader.h"
@@ -98,6 +99,42 @@ TEST(CityPhysics, AFailedLoadStillLeavesGroundAndCityCollision)
                      Ogre::InvalidParametersException);
     }
     EXPECT_EQ(scene->GetSceneGeometries().size(), 2u);
+    env.DestroySceneManager(sm);
+    VX::DestroyPhysicsWorld();
+}
+
+TEST(CityPhysics, AMissionHideoutHouseStandsInTheCarsWay)
+{
+    RenderEnv& env = RenderEnv::Get();
+    Ogre::SceneManager* sm = env.NewSceneManager("Hideout");
+    VX::Physics::World* world = nullptr;
+    VX::Physics::Scene* scene = VX::CreatePhysicsScene(&world, nullptr, nullptr);
+    BodyLoader loader;
+    loader.LoadDescriptions();
+    InstallWorldObjects();
+    WorldObjects& w = GetWorldObjects();
+    w.sceneManager = sm;
+    w.physicsScene = scene;
+    w.bodyLoader = &loader;
+
+    auto* house = new CHideOutHouse("Meshes/City/house_01.mesh", Ogre::Vector3::UNIT_SCALE, true, 500, 300,
+                                    Ogre::Quaternion::IDENTITY);
+    ASSERT_NE(house->GetPhysicsBody(), nullptr);
+    EXPECT_EQ(scene->GetSceneGeometries().size(), 1u);
+    // The car's hull meets group 0: a ray along the street at bonnet height
+    // stops at the house's wall, between its outline and its middle.
+    const float outline = 500 + house->GetMeshEntity()->getBoundingBox().getMinimum().x;
+    const VX::Physics::RaycastHit hit = scene->RaycastClosestShape(
+        Ogre::Vector3(outline - 300, 20, 300), Ogre::Vector3::UNIT_X, VX::Physics::ST_All, 1u << VX::CG_Static, 1000);
+    ASSERT_TRUE(hit.hit);
+    EXPECT_GE(hit.point.x, outline);
+    EXPECT_LT(hit.point.x, 500);
+
+    GetEntityManager().MarkForCleanUp(house->GetID());
+    GetEntityManager().CleanUp();
+    w = WorldObjects();
+    CWorldEntity::SetPhysicsBodyFactory(nullptr);
+    VX::CityPhysics::SetDestroyableFactory(nullptr);
     env.DestroySceneManager(sm);
     VX::DestroyPhysicsWorld();
 }
