@@ -165,7 +165,7 @@ void RegisterShadowCommands(DevConsole& console)
 }
 int LoadMission()
 {
-    SpawnPlayerCarForMission();
+    PrepareVehicleWorldForMission();
     return MissionHost::LoadMission(PlayerMissionNumber());
 }
 bool HasPlayerCar() { return GetPlayerInfo().car != nullptr; }
