@@ -1,6 +1,7 @@
 #include "mission_fakes.h"
 
 #include "GameEngine/Entities/EntityManager.h"
+#include "GameEngine/Frontend/HudGameLinks.h"
 
 namespace
 {
@@ -472,4 +473,30 @@ TEST_F(Rules, TheInitialisedMissionIsScoredThroughItsStatistics)
     EXPECT_EQ(GetCurrentMissionScoring(), mission.get());
     mission.reset();
     EXPECT_EQ(GetCurrentMissionScoring(), nullptr);
+}
+
+// What the HUD reads of the running mission each frame.
+TEST_F(Secondary, TheHudSeesTheCashTheClockAndTheSecondaryObjective)
+{
+    EXPECT_FALSE(VX::Hud::MissionView(nullptr).exists);
+    Start("Tests/timed_2.mis");
+    mission->GetStats().AddCashEarned(125);
+    RunUntilElapsed(4);
+    VX::Hud::HudMissionView view = VX::Hud::MissionView(mission.get());
+    EXPECT_TRUE(view.exists);
+    EXPECT_EQ(view.number, 2);
+    EXPECT_FLOAT_EQ(view.cashEarned, 125);
+    EXPECT_FLOAT_EQ(view.elapsedSeconds, 4);
+    EXPECT_EQ(view.secondaryKind, 1);
+    EXPECT_FLOAT_EQ(view.timeLimit, 60);
+
+    mission.reset();
+    world = FakeWorld();
+    Start("Tests/sub-dog_2.mis");
+    Frame();
+    mission->GetStats().AddKill(3); // one of the three dogs
+    Frame();
+    view = VX::Hud::MissionView(mission.get());
+    EXPECT_EQ(view.secondaryKind, 2);
+    EXPECT_EQ(view.killsNeeded, 2);
 }
