@@ -22,6 +22,7 @@
 #include "GameEngine/Entities/CellSpace.h"
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Frontend/Hud.h"
+#include "GameEngine/Frontend/HudGameLinks.h"
 #include "GameEngine/Entities/MessageDispatcher.h"
 #include "GameEngine/Menu/MenuWiring.h"
 #include "GameEngine/Mission/UpgradePriceTable.h"
@@ -101,6 +102,7 @@ void CreatePhysicsAndGameWorld(Ogre::SceneManager* sceneManager, VX::Physics::Co
                                VX::Physics::ContactModify* modify)
 {
     InstallWorldObjects();
+    VX::Hud::InstallGameHudLinks();
     ::CreateGameWorld(VX::CreateMainPhysicsScene(report, modify), sceneManager);
     // The effects pools preload their meshes now, while the game mode's mesh
     // listener finds each skeleton beside its mesh (not first at teardown).
@@ -165,7 +167,7 @@ void RegisterShadowCommands(DevConsole& console)
 }
 int LoadMission()
 {
-    SpawnPlayerCarForMission();
+    PrepareVehicleWorldForMission();
     return MissionHost::LoadMission(PlayerMissionNumber());
 }
 bool HasPlayerCar() { return GetPlayerInfo().car != nullptr; }

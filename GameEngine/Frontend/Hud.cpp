@@ -299,12 +299,12 @@ void CHud::ResetHealthBar()
 
 // ------------------------------------------------------------------ info panel
 
-void CHud::ShowInfoScreen(int messageId, int variant, float seconds, bool skipIfSame)
+bool CHud::ShowInfoScreen(int messageId, int variant, float seconds, bool skipIfSame)
 {
     if (IsBlocking(m_messageId))
-        return;
+        return false;
     if (skipIfSame && messageId == m_messageId)
-        return;
+        return false;
     ShowOverlay("Hud/InfoScreen", false);
     m_messageId = messageId;
     m_variant = variant;
@@ -312,6 +312,7 @@ void CHud::ShowInfoScreen(int messageId, int variant, float seconds, bool skipIf
     if (IHudElement* big = Element("Hud/BigInfoScreenBg"))
         big->SetDimensions(608, 171);
     UpdateInfoScreen();
+    return true;
 }
 
 bool CHud::ShowCustomInfoScreen()

@@ -43,9 +43,15 @@ public:
     bool IsVisible() const { return m_visible; }
     void Update(float dt);
 
-    void ShowInfoScreen(int messageId, int variant, float seconds, bool skipIfSame);
+    // False when the request was ignored (a blocking message showing, or
+    // skip-if-same with that message showing).
+    bool ShowInfoScreen(int messageId, int variant, float seconds, bool skipIfSame);
     bool ShowCustomInfoScreen();
     void SetCustomInfoScreen(const std::string& material, int seconds);
+    int GetCustomInfoSeconds() const { return m_customSeconds; }
+    // No current message: the next mission's requests are not blocked by
+    // the end message of the last one.
+    void ResetInfoScreenId() { m_messageId = -1; }
     void ShowZombieCounter(int zombiesLeft);
     void HideZombieCounter();
     void ResetHealthBar();

@@ -4,6 +4,7 @@
 #include "GameEngine/Application/Vorlanx.h"
 #include "GameEngine/Audio/AudioSystem.h"
 #include "GameEngine/Audio/GameSounds.h"
+#include "GameEngine/Save/GameDataSerializer.h"
 #include "GameEngine/Save/PlayerInfo.h"
 #include "GameEngine/Vehicle/VehicleCamera.h"
 #include "Platform/Sound/SoundManager.h"
@@ -36,9 +37,9 @@ MenuServices MakeGameServices()
         const auto& hook = GetPlayerInfoHooks().saveFileExists;
         return hook ? hook() : false;
     };
-    // The save file's owner installs the real deletion; without a save file
-    // there is nothing to delete.
-    s.deleteSaveFile = [] { return false; };
+    // A new story over a save starts from a fresh profile; without a save
+    // file nothing is deleted and the progress stays as it is.
+    s.deleteSaveFile = [] { return ::DeleteSaveFile(); };
     s.missionNumber = [] { return GetPlayerInfo().missionNumber; };
     s.loadNextMission = [] {
         if (gApplication)

@@ -251,5 +251,18 @@ void GameMissionWorld::LoadHideoutsFromOtherMissions(int missionNumber) { ::Load
 
 void GameMissionWorld::SpawnPlayerCar(const Ogre::Vector3& position, const Ogre::Quaternion& orientation)
 {
-    GetPlayerInfo().SpawnCar(position, orientation);
+    Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr();
+    try
+    {
+        GetPlayerInfo().SpawnCar(position, orientation);
+        if (log)
+            log->logMessage("Player car at the safe house (" + std::to_string(int(position.x)) + ", " +
+                            std::to_string(int(position.z)) + ")");
+    }
+    catch (const Ogre::Exception& e)
+    {
+        // The mission still loads; the game runs on without a car.
+        if (log)
+            log->logError("The player's car cannot be spawned: " + e.getDescription());
+    }
 }

@@ -120,10 +120,15 @@ CMission::~CMission()
 {
     // The states may still reach the mission while they are exited.
     m_stateMachine.reset();
+    // An old mission deleted after the next one started leaves that one paid.
+    if (GetCurrentMissionScoring() == this)
+        SetCurrentMissionScoring(nullptr);
 }
 
 void CMission::Init()
 {
+    // Kills and awards from here on are this mission's.
+    SetCurrentMissionScoring(this);
     LoadMissionFile(m_fileName);
     m_world.LoadHideoutsFromOtherMissions(m_missionNumber);
     m_stateMachine.reset(new CStateMachine<CMission>(this));
@@ -619,6 +624,22 @@ void CMission::CheckObjectives()
     if (m_objectivesComplete)
         if (IMissionCar* car = GetCar())
             car->SetHeld(true);
+}
+
+ComboBests CMission::GetComboBests() const
+{
+    ComboBests bests;
+    bests.mostKills = m_stats->GetUInt(MissionStats::kMostComboKills);
+    bests.highestMultiplier = m_stats->GetUInt(MissionStats::kHighestMultiplier);
+    bests.highestPayment = m_stats->GetUInt(MissionStats::kHighestComboPayment);
+    return bests;
+}
+
+void CMission::SetComboBests(const ComboBests& bests)
+{
+    m_stats->SetUInt(MissionStats::kMostComboKills, bests.mostKills);
+    m_stats->SetUInt(MissionStats::kHighestMultiplier, bests.highestMultiplier);
+    m_stats->SetUInt(MissionStats::kHighestComboPayment, bests.highestPayment);
 }
 
 bool CMission::IsSubObjectiveCompleted() const

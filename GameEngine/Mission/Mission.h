@@ -7,6 +7,7 @@
 // the HUD; its two end states pay out, save and hand back to the application.
 #include "GameEngine/Entities/BaseEntity.h"
 #include "GameEngine/Entities/StateMachine.h"
+#include "GameEngine/Mission/MissionScoring.h"
 #include "GameEngine/Mission/MissionServices.h"
 #include "GameEngine/Mission/MissionStats.h"
 #include "GameEngine/Mission/MissionWorld.h"
@@ -25,7 +26,10 @@ struct MissionObjective
     IMissionSafeHouse* safeHouse = nullptr;
 };
 
-class CMission : public CBaseEntity
+// Once initialised, a mission is the one the combo system and the rewards
+// pay into (the current IMissionScoring) until it is destroyed or the next
+// mission is initialised.
+class CMission : public CBaseEntity, public IMissionScoring
 {
 public:
     static constexpr int kLastMissionNumber = 17;
@@ -40,8 +44,8 @@ public:
 
     virtual void Init();
     virtual bool AreObjectivesComplete() const { return m_objectivesComplete != 0; }
-    virtual bool IsSubObjectiveCompleted() const;
-    virtual bool IsDoublePoints() const { return false; }
+    bool IsSubObjectiveCompleted() const override;
+    bool IsDoublePoints() const override { return false; }
     virtual void LoadZombieTemplates(const std::string& fileName);
     virtual void LoadPickupTemplates(const std::string& fileName);
     virtual void CheckObjectives();
@@ -71,7 +75,7 @@ public:
     virtual int GetCiviliansWaiting() const;
 
     // ------------------------------------------------ plain reads
-    int GetMissionNumber() const { return m_missionNumber; }
+    int GetMissionNumber() const override { return m_missionNumber; }
     const std::string& GetFileName() const { return m_fileName; }
     int GetElapsedSeconds() const { return m_elapsedSeconds; }
     bool IsFailed() const { return m_failed != 0; }
@@ -86,6 +90,12 @@ public:
     const MissionStats& GetStats() const { return *m_stats; }
     CStateMachine<CMission>* GetFSM() const { return m_stateMachine.get(); }
     bool IsAllDeadHandled() const { return m_allDeadHandled != 0; }
+
+    // ------------------------------------------------ scoring (statistics 5 to 8)
+    float GetEarnedCash() const override { return m_stats->GetCashEarned(); }
+    void SetEarnedCash(float cash) override { m_stats->SetFloat(MissionStats::kCashEarned, cash); }
+    ComboBests GetComboBests() const override;
+    void SetComboBests(const ComboBests& bests) override;
 
     IMissionWorld& GetWorld() const { return m_world; }
     MissionServices& GetServices() const { return m_services; }

@@ -1,9 +1,9 @@
 #pragma once
 // What the economy and the combo system need of the mission being played:
 // its number, its two rule flags, the cash it has earned so far and the
-// best combo values of its statistics. The mission implements this and
-// registers itself as the current one while it is the game world's mission;
-// without one, nothing is paid into a mission and no rewards are given.
+// best combo values of its statistics. CMission implements this and
+// registers itself as the current one when it is initialised; without one,
+// nothing is paid into a mission and no rewards are given.
 #include <cstdint>
 
 struct ComboBests
@@ -28,8 +28,8 @@ public:
     virtual void SetComboBests(const ComboBests& bests) = 0;
 };
 
-// The mission set by the game world when it loads one; the mission clears
-// it (SetCurrentMissionScoring(nullptr)) when it is destroyed.
+// The mission initialised last (CMission::Init); a mission clears it
+// (SetCurrentMissionScoring(nullptr)) when it is destroyed while current.
 IMissionScoring* GetCurrentMissionScoring();
 void SetCurrentMissionScoring(IMissionScoring* mission);
 

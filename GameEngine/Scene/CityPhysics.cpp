@@ -2,6 +2,7 @@
 
 #include "GameEngine/Physics/PhysicsBodyLoader.h"
 #include "GameEngine/Physics/PhysicsSceneSetup.h"
+#include "GameEngine/World/Zombie.h"
 #include "Platform/Physics/Scene.h"
 
 #include <OgreEntity.h>
@@ -105,25 +106,7 @@ bool CityPhysics::AddCityCollision(const std::string& collisionMesh)
 
 void CityPhysics::PrecacheZombieParts()
 {
-    if (!loader)
-        return;
-    static const char* kinds[] = {"zombie_dog",          "zombie_exploding",          "zombie_normal",
-                                  "zombie_thrower_female", "zombie_thrower_fat_female", "zombie_tough"};
-    for (const char* kind : kinds)
-    {
-        const EntityDescription* d = loader->FindDescription(std::string("Zombies/") + kind);
-        if (!d)
-            continue;
-        for (const std::string& part : d->parts)
-        {
-            Ogre::MeshManager::getSingleton().load(part + ".mesh",
-                                                   Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME,
-                                                   Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY,
-                                                   Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true, true);
-            if (!loader->LoadCollisionMesh(part + "_c1.nxs"))
-                OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "Precaching of  " + part + "_c1.nxs" + " failed.",
-                            "CBaseZombie::PrecacheColMeshes");
-        }
-    }
+    if (loader)
+        CBaseZombie::PrecacheColMeshes(*loader);
 }
 } // namespace VX

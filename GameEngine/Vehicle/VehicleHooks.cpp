@@ -102,7 +102,7 @@ void InstallVehicleAudio()
     };
 }
 
-void SpawnPlayerCarForMission()
+void PrepareVehicleWorldForMission()
 {
     InstallVehicleAudio();
     VehicleWorld& w = GetVehicleWorld();
@@ -112,14 +112,6 @@ void SpawnPlayerCarForMission()
         if (VX::Physics::World* world = VX::Physics::World::GetSingleton())
             if (!world->GetScenes().empty())
                 w.physicsScene = world->GetScenes().front();
-    try
-    {
-        GetPlayerInfo().SpawnCar(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY);
-    }
-    catch (const Ogre::Exception& e)
-    {
-        Ogre::LogManager::getSingleton().logError("The player's car cannot be spawned: " + e.getDescription());
-    }
 }
 
 void RegisterVehicleConsoleCommands(DevConsole& console)

@@ -8,11 +8,10 @@ class TalvorOgreConfig;
 // the player's car with the joypad's camera actions.
 void InstallVehicleCameraSources(TalvorOgreConfig* settings);
 
-// The mission load's car: fills in the game mode's scene manager and the
-// main physics scene when the game world has not, and spawns the current
-// car at the origin (until the mission file places it at its safe house).
-// A car that cannot be made is logged, not thrown.
-void SpawnPlayerCarForMission();
+// Before a mission load: fills in the game mode's scene manager and the main
+// physics scene for the car when the game world has not, and the car's
+// sounds. The mission file then places the car at its safe house.
+void PrepareVehicleWorldForMission();
 
 // The car's sounds: the one-shot and weapon-loop sounds, the skid flag and
 // the forward speed the audio system reads.

@@ -16,6 +16,7 @@
 #include "GameEngine/World/TriggerPickups.h"
 #include "GameEngine/World/TriggerRescue.h"
 #include "GameEngine/World/WorldObjects.h"
+#include "GameEngine/World/Zombie.h"
 #include "GameEngine/World/ZombieWorldHooks.h"
 
 #include <Ogre.h>
@@ -70,10 +71,17 @@ void InstallFactories()
         return gGameWorld ? gGameWorld->SpawnZombies(count, type, target, x, z, w, d) : 0;
     };
     GetWorldObjects().cameraSees = [](const Ogre::Vector3& c, float r) { return ZombieCameraSees(c, r); };
+    // A zombie counted by a zone or a rescue point shows its marker.
+    GetWorldObjects().refreshZombieMarker = [](CWorldEntity& e) {
+        if (CBaseZombie* zombie = AsZombie(&e))
+            zombie->CreateMarker();
+    };
 }
 
 void InstallEffects()
 {
+    // The effects manager preloads the zombies' materials with its pools.
+    GetWorldObjects().zombieMaterials.assign(ZombieMaterials, ZombieMaterials + kZombieMaterialCount);
     ZombieWorldHooks& h = GetZombieWorldHooks();
     h.spawnBloodEffect = [](const Ogre::Vector3& p, const Ogre::Vector3& d) {
         GetEffectsManager().SpawnBloodEffect(d, p.x, p.z);

@@ -28,6 +28,7 @@
 #include <OgreSubEntity.h>
 #include <OgreMaterial.h>
 #include <OgreMesh.h>
+#include <OgreMeshManager.h>
 
 #include <algorithm>
 #include <cmath>
@@ -80,23 +81,47 @@ void SendDamage(int sender, int receiver, const DamageInfo& info)
     DamageInfo copy = info;
     GetMessageDispatcher().SendTelegram(sender, receiver, MSG_DAMAGE, &copy, 0.0);
 }
-// The zombies' part lists ship in a description file of their own; the body
-// loader takes it in on the first kill that asks.
-const EntityDescription* FindPartsDescription(const std::string& key)
+} // namespace
+
+// The zombies' part lists ship in a description file of their own.
+const EntityDescription* CBaseZombie::FindPartsDescription(BodyLoader& loader, const std::string& key)
 {
-    static const BodyLoader* loadedInto = nullptr;
-    if (const EntityDescription* d = gBodyLoader->FindDescription(key))
+    if (const EntityDescription* d = loader.FindDescription(key))
         return d;
-    if (loadedInto == gBodyLoader)
+    // Some zombie key already there: the file was read and lacks this one.
+    const std::string prefix = "Meshes/Zombies/";
+    auto it = loader.GetDescriptions().lower_bound(prefix);
+    if (it != loader.GetDescriptions().end() && it->first.compare(0, prefix.size(), prefix) == 0)
         return nullptr;
-    loadedInto = gBodyLoader;
     const char* const file = "Meshes/Zombies/zombies_description.xml";
     if (!Ogre::ResourceGroupManager::getSingleton().resourceExistsInAnyGroup(file))
         return nullptr;
-    gBodyLoader->LoadDescriptionFile(file);
-    return gBodyLoader->FindDescription(key);
+    loader.LoadDescriptionFile(file);
+    return loader.FindDescription(key);
 }
-} // namespace
+
+void CBaseZombie::PrecacheColMeshes(BodyLoader& loader)
+{
+    // Kills look the parts up by the key of the zombie's mesh, so the
+    // precache uses that same key.
+    static const char* const kinds[] = {"zombie_dog",          "zombie_exploding",          "zombie_normal",
+                                        "zombie_thrower_female", "zombie_thrower_fat_female", "zombie_tough"};
+    for (const char* kind : kinds)
+    {
+        const EntityDescription* d = FindPartsDescription(loader, std::string("Meshes/Zombies/") + kind);
+        if (!d)
+            continue;
+        for (const std::string& part : d->parts)
+        {
+            Ogre::MeshManager::getSingleton().load(part + ".mesh", Ogre::RGN_DEFAULT,
+                                                   Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY,
+                                                   Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY, true, true);
+            if (!loader.LoadCollisionMesh(part + "_c1.nxs"))
+                OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND, "Precaching of  " + part + "_c1.nxs" + " failed.",
+                            "CBaseZombie::PrecacheColMeshes");
+        }
+    }
+}
 
 CBaseZombie* AsZombie(CBaseEntity* entity)
 {
@@ -433,7 +458,7 @@ void CBaseZombie::BreakIntoParts(float fx, float fy, float fz, bool scatter)
     const std::string& file = m_meshEntity->getMesh()->getName();
     std::string baseName, extension, path;
     Ogre::StringUtil::splitFullFilename(file, baseName, extension, path);
-    const EntityDescription* description = FindPartsDescription("Meshes/Zombies/" + baseName);
+    const EntityDescription* description = FindPartsDescription(*gBodyLoader, "Meshes/Zombies/" + baseName);
     if (!description)
         return;
     const ZombieWorldHooks& hooks = GetZombieWorldHooks();

@@ -14,7 +14,9 @@ namespace Ogre
 class AnimationState;
 class ParticleSystem;
 }
+class BodyLoader;
 class CSteeringBehavior;
+struct EntityDescription;
 
 enum EZombieAnimation
 {
@@ -42,6 +44,15 @@ public:
     CBaseZombie(float health, float damage, float attackFrequency, double x, double z, float physicMass,
                 double maxSpeed, double maxTurnRate);
     ~CBaseZombie() override;
+
+    // Loads the body-part meshes and collision meshes of the six zombie
+    // meshes once, when the city loads, so the first kill does not stall.
+    // A missing collision mesh is a file-not-found error.
+    static void PrecacheColMeshes(BodyLoader& loader);
+    // The part list of a zombie mesh ("Meshes/Zombies/" + base name), from
+    // the zombies' own description file, which the loader takes in the
+    // first time a key is missing; null when the mesh has none.
+    static const EntityDescription* FindPartsDescription(BodyLoader& loader, const std::string& key);
 
     void Update(float dt) override;
     bool HandleMessage(const Telegram& msg) override;

@@ -42,8 +42,10 @@ TEST(ShopRender, RowsMarksAndBarsShow)
         {
             CMenuStateMachine machine(nullptr);
             machine.SetNextState(EMenuScreen_Shop);
+            // Every menu frame starts with the store's font preparation.
             for (int i = 0; i < 3; ++i)
             {
+                store.PrepareFonts();
                 machine.Update(0.016f);
                 root.renderOneFrame();
             }
@@ -52,6 +54,7 @@ TEST(ShopRender, RowsMarksAndBarsShow)
             shop->SetCurrentItem(shop->FindItem("Menu/Shop_ItemArmour"), 0, 0);
             for (int i = 0; i < 2; ++i)
             {
+                store.PrepareFonts();
                 machine.Update(0.016f);
                 root.renderOneFrame();
             }
@@ -59,6 +62,16 @@ TEST(ShopRender, RowsMarksAndBarsShow)
             window.copyContentsToMemory(shot.getPixelBox(), shot.getPixelBox());
             const char* dir = std::getenv("VX_SCREENSHOT_DIR");
             shot.save(std::string(dir ? dir : ::testing::TempDir().c_str()) + "/shop_screen.png");
+            // The cash the shop writes (orange "6400" right of "Cash") draws
+            // over the shop's own elements.
+            int orange = 0;
+            for (int y = 600; y < 650; ++y)
+                for (int x = 195; x < 300; ++x)
+                {
+                    const Ogre::ColourValue c = shot.getColourAt(x, y, 0);
+                    orange += c.r > 0.8f && c.g > 0.35f && c.g < 0.9f && c.b < 0.3f;
+                }
+            EXPECT_GT(orange, 100);
             shop->Exit(nullptr);
         }
         player.Reset();

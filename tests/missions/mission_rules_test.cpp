@@ -1,6 +1,7 @@
 #include "mission_fakes.h"
 
 #include "GameEngine/Entities/EntityManager.h"
+#include "GameEngine/Frontend/HudGameLinks.h"
 
 namespace
 {
@@ -442,3 +443,60 @@ TEST_F(Secondary, ZoneClearedWhenItsTriggerDeactivates)
     EXPECT_TRUE(services.hud.Showed(11));
 }
 } // namespace
+
+// The combo system and the rewards pay into the mission initialised last,
+// through its statistics 5 to 8.
+TEST_F(Rules, TheInitialisedMissionIsScoredThroughItsStatistics)
+{
+    Start("Tests/run_2.mis");
+    IMissionScoring* scoring = GetCurrentMissionScoring();
+    ASSERT_EQ(scoring, mission.get());
+    ComboBests bests;
+    bests.mostKills = 12;
+    bests.highestMultiplier = 4;
+    bests.highestPayment = 3500;
+    scoring->SetComboBests(bests);
+    scoring->SetEarnedCash(75);
+    EXPECT_EQ(mission->GetStats().GetUInt(MissionStats::kMostComboKills), 12u);
+    EXPECT_EQ(mission->GetStats().GetUInt(MissionStats::kHighestMultiplier), 4u);
+    EXPECT_EQ(mission->GetStats().GetUInt(MissionStats::kHighestComboPayment), 3500u);
+    EXPECT_FLOAT_EQ(mission->GetStats().GetCashEarned(), 75);
+    const ComboBests back = scoring->GetComboBests();
+    EXPECT_EQ(back.mostKills, 12u);
+    EXPECT_EQ(back.highestMultiplier, 4u);
+    EXPECT_EQ(back.highestPayment, 3500u);
+
+    // The old mission goes after the next one started: the next one stays.
+    std::unique_ptr<CMission> old = std::move(mission);
+    Start("Tests/run_2.mis");
+    old.reset();
+    EXPECT_EQ(GetCurrentMissionScoring(), mission.get());
+    mission.reset();
+    EXPECT_EQ(GetCurrentMissionScoring(), nullptr);
+}
+
+// What the HUD reads of the running mission each frame.
+TEST_F(Secondary, TheHudSeesTheCashTheClockAndTheSecondaryObjective)
+{
+    EXPECT_FALSE(VX::Hud::MissionView(nullptr).exists);
+    Start("Tests/timed_2.mis");
+    mission->GetStats().AddCashEarned(125);
+    RunUntilElapsed(4);
+    VX::Hud::HudMissionView view = VX::Hud::MissionView(mission.get());
+    EXPECT_TRUE(view.exists);
+    EXPECT_EQ(view.number, 2);
+    EXPECT_FLOAT_EQ(view.cashEarned, 125);
+    EXPECT_FLOAT_EQ(view.elapsedSeconds, 4);
+    EXPECT_EQ(view.secondaryKind, 1);
+    EXPECT_FLOAT_EQ(view.timeLimit, 60);
+
+    mission.reset();
+    world = FakeWorld();
+    Start("Tests/sub-dog_2.mis");
+    Frame();
+    mission->GetStats().AddKill(3); // one of the three dogs
+    Frame();
+    view = VX::Hud::MissionView(mission.get());
+    EXPECT_EQ(view.secondaryKind, 2);
+    EXPECT_EQ(view.killsNeeded, 2);
+}

@@ -1,6 +1,7 @@
 #include "progression_env.h"
 
 #include "GameEngine/Application/Vorlanx.h"
+#include "GameEngine/Menu/MenuServices.h"
 #include "GameEngine/Save/GameDataSerializer.h"
 #include "GameEngine/Save/PlayerInfo.h"
 
@@ -155,6 +156,29 @@ TEST_F(SaveFile, DeleteResetsTheProgressOnlyWhenAFileWasRemoved)
     EXPECT_EQ(p.GetCash(), 0);
     EXPECT_EQ(p.missionNumber, 1);
     EXPECT_EQ((*p.unlockedItems)[kTaxiItem], 1);
+}
+
+// A new story over a save (main menu, end of the outro) goes through the
+// game's menu services: the save goes and the player starts afresh.
+TEST_F(SaveFile, MenuDeletionRemovesTheSaveAndResetsThePlayer)
+{
+    m_settings.SetSetting("AppDataSaveLocation", "1");
+    VX::Menu::ResetMenuServices();
+    PlayerInfo& player = GetPlayerInfo();
+    player.SetCash(4321);
+    player.missionNumber = 6;
+    GetGameDataSerializer().Save(player);
+    ASSERT_TRUE(SaveFileExists());
+
+    EXPECT_TRUE(VX::Menu::GetMenuServices().deleteSaveFile());
+    EXPECT_FALSE(SaveFileExists());
+    EXPECT_EQ(player.GetCash(), 0);
+    EXPECT_EQ(player.missionNumber, 1);
+
+    player.SetCash(99);
+    EXPECT_FALSE(VX::Menu::GetMenuServices().deleteSaveFile());
+    EXPECT_EQ(player.GetCash(), 99);
+    player.Reset();
 }
 
 TEST_F(SaveFile, StartUpCheckMovesAnOldSaveIntoThePerUserFolder)

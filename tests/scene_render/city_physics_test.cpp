@@ -1,13 +1,22 @@
 // The real city over the real body loader and physics scene: every
 // destroyable prop gets its kinematic body, the ground plane and the city's
-// collision mesh stand.
+// collision mesh stand, the zombies' parts are precached; a mission's
+// hideout house stands in the car's way.
 #include "render_env.h"
 
 #include "GameEngine/Physics/PhysicsBodyLoader.h"
 #include "GameEngine/Physics/PhysicsSceneSetup.h"
 #include "GameEngine/Scene/CityPhysics.h"
 #include "GameEngine/Scene/CityScene.h"
+#include "GameEngine/Entities/EntityManager.h"
+#include "GameEngine/Environment/HideOutHouse.h"
+#include "GameEngine/World/WorldObjects.h"
+#include "GameEngine/World/WorldObjectsWiring.h"
+#include "Platform/Physics/CookedMesh.h"
+#include "Platform/Physics/Scene.h"
 #include "SceneLoader/OgreMaxScene.h"
+
+#include <OgreMeshManager.h>
 
 #include <OgreEntity.h>
 #include <OgreException.h>
@@ -51,6 +60,23 @@ TEST(CityPhysics, PropsGroundAndCityCollisionStand)
     EXPECT_EQ(made, props);
     EXPECT_EQ(int(scene->GetBodies().size()), props);
     EXPECT_EQ(scene->GetSceneGeometries().size(), 2u); // the ground plane and the city
+
+    // Every zombie kind's parts, under the key its kills look them up by.
+    int parts = 0;
+    for (const char* kind : {"zombie_dog", "zombie_exploding", "zombie_normal", "zombie_thrower_female",
+                             "zombie_thrower_fat_female", "zombie_tough"})
+    {
+        const EntityDescription* d = loader.FindDescription(std::string("Meshes/Zombies/") + kind);
+        ASSERT_NE(d, nullptr) << kind;
+        for (const std::string& part : d->parts)
+        {
+            Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().getByName(part + ".mesh");
+            EXPECT_TRUE(mesh && mesh->isLoaded()) << part;
+            EXPECT_NE(VX::Physics::MeshManager::Get().GetByName("ogre:" + part + "_c1.nxs"), nullptr) << part;
+            ++parts;
+        }
+    }
+    EXPECT_GE(parts, 6);
     load.scene.reset();
     env.DestroySceneManager(sm);
     VX::DestroyPhysicsWorld();
@@ -73,6 +99,42 @@ TEST(CityPhysics, AFailedLoadStillLeavesGroundAndCityCollision)
                      Ogre::InvalidParametersException);
     }
     EXPECT_EQ(scene->GetSceneGeometries().size(), 2u);
+    env.DestroySceneManager(sm);
+    VX::DestroyPhysicsWorld();
+}
+
+TEST(CityPhysics, AMissionHideoutHouseStandsInTheCarsWay)
+{
+    RenderEnv& env = RenderEnv::Get();
+    Ogre::SceneManager* sm = env.NewSceneManager("Hideout");
+    VX::Physics::World* world = nullptr;
+    VX::Physics::Scene* scene = VX::CreatePhysicsScene(&world, nullptr, nullptr);
+    BodyLoader loader;
+    loader.LoadDescriptions();
+    InstallWorldObjects();
+    WorldObjects& w = GetWorldObjects();
+    w.sceneManager = sm;
+    w.physicsScene = scene;
+    w.bodyLoader = &loader;
+
+    auto* house = new CHideOutHouse("Meshes/City/house_01.mesh", Ogre::Vector3::UNIT_SCALE, true, 500, 300,
+                                    Ogre::Quaternion::IDENTITY);
+    ASSERT_NE(house->GetPhysicsBody(), nullptr);
+    EXPECT_EQ(scene->GetSceneGeometries().size(), 1u);
+    // The car's hull meets group 0: a ray along the street at bonnet height
+    // stops at the house's wall, between its outline and its middle.
+    const float outline = 500 + house->GetMeshEntity()->getBoundingBox().getMinimum().x;
+    const VX::Physics::RaycastHit hit = scene->RaycastClosestShape(
+        Ogre::Vector3(outline - 300, 20, 300), Ogre::Vector3::UNIT_X, VX::Physics::ST_All, 1u << VX::CG_Static, 1000);
+    ASSERT_TRUE(hit.hit);
+    EXPECT_GE(hit.point.x, outline);
+    EXPECT_LT(hit.point.x, 500);
+
+    GetEntityManager().MarkForCleanUp(house->GetID());
+    GetEntityManager().CleanUp();
+    w = WorldObjects();
+    CWorldEntity::SetPhysicsBodyFactory(nullptr);
+    VX::CityPhysics::SetDestroyableFactory(nullptr);
     env.DestroySceneManager(sm);
     VX::DestroyPhysicsWorld();
 }

@@ -297,7 +297,8 @@ void MakeCityMeshes(ContentContext& ctx)
         m.Begin("City/Door");
         m.Quad({-12, 0, 60.5f}, {12, 0, 60.5f}, {12, 40, 60.5f}, {-12, 40, 60.5f}, 1, 1);
         m.End();
-        m.Save(ctx, "Meshes/City/house_01.mesh");
+        // A mission's hideout stands anywhere: it brings its own hull.
+        m.SaveConvex(ctx, "Meshes/City/house_01.mesh");
     }
     {
         // The safe house: a wider, fortified building with a green roof.

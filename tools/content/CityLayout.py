@@ -224,8 +224,12 @@ def describe(name, collidable, destroyable, parts=(), mass=None, health=None, an
 
 for b in BUILDINGS:
     describe("Meshes/City/building_%dx%dx%d" % b, False, False)
-for m in ["ground", "pavement", "park", "road_line", "house_01", "safehouse_01"]:
+for m in ["ground", "pavement", "park", "road_line", "safehouse_01"]:
     describe("Meshes/City/" + m, False, False)
+# Hideouts placed by the missions take their body from this description; the
+# city's own houses are part of its collision mesh (only destroyable
+# entities get bodies of their own when the city loads).
+describe("Meshes/City/house_01", True, False)
 describe("Meshes/Props/lamp_post", False, False)
 describe("Meshes/Props/tree", False, False)
 describe("Meshes/Props/Decals/clouds_01", False, False)
