@@ -53,3 +53,12 @@ int FreeSeats(CWorldEntity& car)
         aboard = v->GetPassengersAboard();
     return seats - aboard;
 }
+
+void ShowTriggerIcon(bool shown, EHudIcon icon, CWorldEntity& trigger)
+{
+    WorldObjects& w = GetWorldObjects();
+    if (shown && w.addIcon)
+        w.addIcon(icon, trigger);
+    if (!shown && w.removeIcon)
+        w.removeIcon(icon, trigger);
+}

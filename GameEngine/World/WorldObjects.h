@@ -103,3 +103,6 @@ void AwardPoints(int points);
 
 // Free seats of the car: seats minus passengers aboard.
 int FreeSeats(CWorldEntity& car);
+
+// Adds the HUD's icon for a trigger, or removes it.
+void ShowTriggerIcon(bool shown, EHudIcon icon, CWorldEntity& trigger);
