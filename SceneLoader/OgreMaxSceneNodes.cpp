@@ -32,14 +32,10 @@
 namespace OgreMax
 {
 using namespace Types;
+using OgreMaxUtilities::IsNamed;
 
 namespace
 {
-bool Is(const TiXmlElement* e, const char* name)
-{
-    return std::string(e->Value()) == name;
-}
-
 unsigned long long gNodeCounter = 0;
 } // namespace
 
@@ -131,13 +127,13 @@ void OgreMaxScene::LoadNodes(const TiXmlElement* e)
     loadProgress.nodes->SetProgress(0);
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (Is(c, "node") || Is(c, "modelInstance"))
+        if (IsNamed(c, "node") || IsNamed(c, "modelInstance"))
             ReadSceneNodeElement(c, rootNode);
-        else if (Is(c, "position"))
+        else if (IsNamed(c, "position"))
             rootNode->setPosition(OgreMaxUtilities::ReadVector3(c));
-        else if (Is(c, "rotation"))
+        else if (IsNamed(c, "rotation"))
             rootNode->setOrientation(OgreMaxUtilities::ReadRotation(c));
-        else if (Is(c, "scale"))
+        else if (IsNamed(c, "scale"))
             rootNode->setScale(OgreMaxUtilities::ReadVector3(c));
     }
     rootNode->setInitialState();
@@ -178,25 +174,25 @@ void OgreMaxScene::ReadSceneNodeElement(const TiXmlElement* e, Ogre::SceneNode* 
     at.node = node;
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (Is(c, "userDataReference"))
+        if (IsNamed(c, "userDataReference"))
             extra->userDataReference = OgreMaxUtilities::LoadUserDataReference(c);
-        else if (Is(c, "userData"))
+        else if (IsNamed(c, "userData"))
             extra->userData = OgreMaxUtilities::ReadElementText(c);
-        else if (Is(c, "position"))
+        else if (IsNamed(c, "position"))
             node->setPosition(OgreMaxUtilities::ReadVector3(c));
-        else if (Is(c, "rotation"))
+        else if (IsNamed(c, "rotation"))
             node->setOrientation(OgreMaxUtilities::ReadRotation(c));
-        else if (Is(c, "scale"))
+        else if (IsNamed(c, "scale"))
             node->setScale(OgreMaxUtilities::ReadVector3(c));
-        else if (Is(c, "lookTarget"))
+        else if (IsNamed(c, "lookTarget"))
             LoadLookTarget(c, node, nullptr);
-        else if (Is(c, "trackTarget"))
+        else if (IsNamed(c, "trackTarget"))
             LoadTrackTarget(c, node, nullptr);
-        else if (Is(c, "node") || Is(c, "modelInstance"))
+        else if (IsNamed(c, "node") || IsNamed(c, "modelInstance"))
             ReadSceneNodeElement(c, node);
-        else if (Is(c, "entity"))
+        else if (IsNamed(c, "entity"))
             LoadEntity(c, at, node);
-        else if (Is(c, "animations"))
+        else if (IsNamed(c, "animations"))
         {
             LoadNodeAnimations(c, node);
             OgreMaxUtilities::SetIdentityInitialState(node);
@@ -219,15 +215,15 @@ void OgreMaxScene::ReadSceneNodeElement(const TiXmlElement* e, Ogre::SceneNode* 
 
 Ogre::MovableObject* OgreMaxScene::LoadObject(const TiXmlElement* c, const Attach& at, Ogre::SceneNode* nameNode)
 {
-    if (Is(c, "light"))
+    if (IsNamed(c, "light"))
         return LoadLight(c, at, nameNode);
-    if (Is(c, "camera"))
+    if (IsNamed(c, "camera"))
         return LoadCamera(c, at, nameNode);
-    if (Is(c, "particleSystem"))
+    if (IsNamed(c, "particleSystem"))
         return LoadParticleSystem(c, at, nameNode);
-    if (Is(c, "billboardSet"))
+    if (IsNamed(c, "billboardSet"))
         return LoadBillboardSet(c, at, nameNode);
-    if (Is(c, "plane"))
+    if (IsNamed(c, "plane"))
         return LoadPlane(c, at, nameNode);
     return nullptr;
 }
@@ -242,15 +238,15 @@ void OgreMaxScene::ReadGameAdditions(const TiXmlElement* e, Ogre::SceneNode*& no
         // nothing left to stand on and are skipped.
         if (!node)
             break;
-        if (Is(c, "pickupWeapon"))
+        if (IsNamed(c, "pickupWeapon"))
             ReadPickupWeaponElement(c, node);
-        else if (Is(c, "pickupMoney"))
+        else if (IsNamed(c, "pickupMoney"))
             ReadPickupMoneyElement(c, node);
-        else if (Is(c, "pickupTurbo"))
+        else if (IsNamed(c, "pickupTurbo"))
             ReadPickupTurboElement(c, node);
-        else if (Is(c, "pickupRepair"))
+        else if (IsNamed(c, "pickupRepair"))
             ReadPickupRepairElement(c, node);
-        else if (Is(c, "worldParticle"))
+        else if (IsNamed(c, "worldParticle"))
             ReadWorldParticleElement(c, node);
     }
 }
@@ -433,16 +429,16 @@ void OgreMaxScene::LoadBoneAttachments(const TiXmlElement* e, Ogre::Entity* enti
         bool hasObject = false;
         for (const TiXmlElement* c = a->FirstChildElement(); c; c = c->NextSiblingElement())
         {
-            if (Is(c, "position"))
+            if (IsNamed(c, "position"))
                 at.position = OgreMaxUtilities::ReadVector3(c);
-            else if (Is(c, "rotation"))
+            else if (IsNamed(c, "rotation"))
                 at.orientation = OgreMaxUtilities::ReadRotation(c);
-            else if (Is(c, "scale"))
+            else if (IsNamed(c, "scale"))
                 at.scale = OgreMaxUtilities::ReadVector3(c);
         }
         for (const TiXmlElement* c = a->FirstChildElement(); c; c = c->NextSiblingElement())
         {
-            if (Is(c, "entity"))
+            if (IsNamed(c, "entity"))
             {
                 LoadEntity(c, at, nameNode);
                 hasObject = true;
@@ -464,11 +460,11 @@ void OgreMaxScene::ReadObjectChildren(const TiXmlElement* e, ObjectExtraData& ex
 {
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (Is(c, "userDataReference"))
+        if (IsNamed(c, "userDataReference"))
             extra.userDataReference = OgreMaxUtilities::LoadUserDataReference(c);
-        else if (Is(c, "userData"))
+        else if (IsNamed(c, "userData"))
             extra.userData = OgreMaxUtilities::ReadElementText(c);
-        else if (Is(c, "noteTracks"))
+        else if (IsNamed(c, "noteTracks"))
         {
             extra.noteTracks = std::make_shared<NoteTracks>();
             OgreMaxUtilities::LoadNoteTracks(c, *extra.noteTracks);
@@ -503,9 +499,9 @@ Ogre::Camera* OgreMaxScene::LoadCamera(const TiXmlElement* e, const Attach& at, 
     FinishObject(camera, p, at);
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (Is(c, "lookTarget"))
+        if (IsNamed(c, "lookTarget"))
             LoadLookTarget(c, nullptr, camera);
-        else if (Is(c, "trackTarget"))
+        else if (IsNamed(c, "trackTarget"))
             LoadTrackTarget(c, nullptr, camera);
     }
     if (callback)
@@ -628,12 +624,12 @@ void OgreMaxScene::LoadLookTarget(const TiXmlElement* e, Ogre::SceneNode* node, 
         t.relativeTo = OgreMaxUtilities::ParseTransformSpace(space);
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (Is(c, "position"))
+        if (IsNamed(c, "position"))
         {
             t.position = OgreMaxUtilities::ReadVector3(c);
             t.isPositionSet = true;
         }
-        else if (Is(c, "localDirection"))
+        else if (IsNamed(c, "localDirection"))
             t.localDirection = OgreMaxUtilities::ReadVector3(c);
     }
     lookTargets.push_back(t);
@@ -647,9 +643,9 @@ void OgreMaxScene::LoadTrackTarget(const TiXmlElement* e, Ogre::SceneNode* node,
     t.nodeName = OgreMaxUtilities::ReadStringAttr(e, "nodeName");
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (Is(c, "offset"))
+        if (IsNamed(c, "offset"))
             t.offset = OgreMaxUtilities::ReadVector3(c);
-        else if (Is(c, "localDirection"))
+        else if (IsNamed(c, "localDirection"))
             t.localDirection = OgreMaxUtilities::ReadVector3(c);
     }
     trackTargets.push_back(t);
@@ -691,26 +687,26 @@ void OgreMaxScene::LoadExternals(const TiXmlElement* e)
         item.type = OgreMaxUtilities::ReadStringAttr(i, "type");
         for (const TiXmlElement* c = i->FirstChildElement(); c; c = c->NextSiblingElement())
         {
-            if (Is(c, "file"))
+            if (IsNamed(c, "file"))
                 item.file = CheckResourceName(OgreMaxUtilities::ReadStringAttr(c, "name"), "file");
-            else if (Is(c, "position"))
+            else if (IsNamed(c, "position"))
                 item.position = OgreMaxUtilities::ReadVector3(c);
-            else if (Is(c, "rotation"))
+            else if (IsNamed(c, "rotation"))
                 item.rotation = OgreMaxUtilities::ReadRotation(c);
-            else if (Is(c, "scale"))
+            else if (IsNamed(c, "scale"))
                 item.scale = OgreMaxUtilities::ReadVector3(c);
-            else if (Is(c, "boundingVolume"))
+            else if (IsNamed(c, "boundingVolume"))
             {
                 // The face count sizes a list: check it before it allocates.
                 CheckedCount(std::max(0, OgreMaxUtilities::ReadIntAttr(c, "faceCount", 0)), kMaxBoundingFaces,
                              "boundingVolume faceCount");
                 OgreMaxUtilities::LoadBoundingVolume(c, item.boundingVolume);
             }
-            else if (Is(c, "userDataReference"))
+            else if (IsNamed(c, "userDataReference"))
                 item.userDataReference = OgreMaxUtilities::LoadUserDataReference(c);
-            else if (Is(c, "userData"))
+            else if (IsNamed(c, "userData"))
                 item.userData = OgreMaxUtilities::ReadElementText(c);
-            else if (Is(c, "noteTracks"))
+            else if (IsNamed(c, "noteTracks"))
                 OgreMaxUtilities::LoadNoteTracks(c, item.noteTracks);
         }
         if (callback)
@@ -733,11 +729,11 @@ void OgreMaxScene::LoadTerrain(const TiXmlElement* e)
     ObjectExtraData terrainData;
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (Is(c, "rotation"))
+        if (IsNamed(c, "rotation"))
             GetSceneNode("Terrain")->setOrientation(OgreMaxUtilities::ReadRotation(c));
-        else if (Is(c, "userDataReference"))
+        else if (IsNamed(c, "userDataReference"))
             terrainData.userDataReference = OgreMaxUtilities::LoadUserDataReference(c);
-        else if (Is(c, "userData"))
+        else if (IsNamed(c, "userData"))
             terrainData.userData = OgreMaxUtilities::ReadElementText(c);
     }
     if (callback)
@@ -788,13 +784,13 @@ Ogre::StaticGeometry* BuildGeometry(const TiXmlElement* g, Ogre::SceneManager* s
             Subentities subentities;
             for (const TiXmlElement* c = en->FirstChildElement(); c; c = c->NextSiblingElement())
             {
-                if (Is(c, "position"))
+                if (IsNamed(c, "position"))
                     position = OgreMaxUtilities::ReadVector3(c);
-                else if (Is(c, "rotation"))
+                else if (IsNamed(c, "rotation"))
                     rotation = OgreMaxUtilities::ReadRotation(c);
-                else if (Is(c, "scale"))
+                else if (IsNamed(c, "scale"))
                     scale = OgreMaxUtilities::ReadVector3(c);
-                else if (Is(c, "subentities"))
+                else if (IsNamed(c, "subentities"))
                     OgreMaxUtilities::LoadSubentities(c, subentities);
             }
             Ogre::MeshManager::getSingleton().load(meshFile, group);
