@@ -434,6 +434,20 @@ void ApplyObjectFlags(Ogre::MovableObject* object, Ogre::uint32 queryFlags, Ogre
         object->setVisible(false);
 }
 
+void ApplyEntityParameters(Ogre::Entity* entity, const EntityParameters& p, const std::string& group)
+{
+    entity->setCastShadows(p.castShadows);
+    entity->setRenderQueueGroup(p.renderQueue);
+    entity->setRenderingDistance(p.renderingDistance);
+    OgreMaxUtilities::SetEntityCustomParameters(p.customParameters, entity);
+    if (!p.materialFile.empty())
+        entity->setMaterialName(p.materialFile, group);
+    size_t n = std::min<size_t>(entity->getNumSubEntities(), p.subentities.size());
+    for (size_t i = 0; i < n; ++i)
+        if (!p.subentities[i].empty())
+            entity->getSubEntity(i)->setMaterialName(p.subentities[i], group);
+}
+
 Ogre::MeshPtr LoadMesh(const std::string& meshFile, const std::string& group, Ogre::HardwareBuffer::Usage vb,
                        Ogre::HardwareBuffer::Usage ib, bool vbShadowed, bool ibShadowed, bool& loadedNow)
 {
@@ -597,16 +611,7 @@ Ogre::MovableObject* OgreMaxModel::CreateEntity(const EntityParameters& p, const
         how.callback->OnMeshReady(how.model, mesh);
     Ogre::Entity* entity = how.sceneManager->createEntity(name, p.meshFile, group);
     ApplyObjectFlags(entity, p.queryFlags, p.visibilityFlags, p.visibility);
-    entity->setCastShadows(p.castShadows);
-    entity->setRenderQueueGroup(p.renderQueue);
-    entity->setRenderingDistance(p.renderingDistance);
-    OgreMaxUtilities::SetEntityCustomParameters(p.customParameters, entity);
-    if (!p.materialFile.empty())
-        entity->setMaterialName(p.materialFile, group);
-    size_t n = std::min<size_t>(entity->getNumSubEntities(), p.subentities.size());
-    for (size_t i = 0; i < n; ++i)
-        if (!p.subentities[i].empty())
-            entity->getSubEntity(i)->setMaterialName(p.subentities[i], group);
+    ApplyEntityParameters(entity, p, group);
     if (!p.boneAttachments.empty())
     {
         ObjectPlacement bone(entity);

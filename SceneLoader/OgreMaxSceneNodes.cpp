@@ -24,7 +24,6 @@
 #include <OgreSkeletonInstance.h>
 #include <OgreStaticGeometry.h>
 #include <OgreStringConverter.h>
-#include <OgreSubEntity.h>
 #include <OgreTagPoint.h>
 
 #include <tinyxml.h>
@@ -395,16 +394,7 @@ Ogre::Entity* OgreMaxScene::LoadEntity(const TiXmlElement* e, const Attach& at, 
         callback->OnMeshReady(this, mesh);
 
     Ogre::Entity* entity = sceneManager->createEntity(p.name, p.meshFile, resourceGroupName);
-    entity->setCastShadows(p.castShadows);
-    entity->setRenderQueueGroup(p.renderQueue);
-    entity->setRenderingDistance(p.renderingDistance);
-    OgreMaxUtilities::SetEntityCustomParameters(p.customParameters, entity);
-    if (!p.materialFile.empty())
-        entity->setMaterialName(p.materialFile, resourceGroupName);
-    size_t n = std::min<size_t>(entity->getNumSubEntities(), p.subentities.size());
-    for (size_t i = 0; i < n; ++i)
-        if (!p.subentities[i].empty())
-            entity->getSubEntity(i)->setMaterialName(p.subentities[i], resourceGroupName);
+    ApplyEntityParameters(entity, p, resourceGroupName);
 
     ApplyObjectFlags(entity, p.queryFlags, p.visibilityFlags, p.visibility);
     at.To(entity);
