@@ -1,6 +1,7 @@
 #include "GameEngine/VXRoot.h"
 
 #include "GameEngine/Application/AtomicFile.h"
+#include "GameEngine/Application/ConfigText.h"
 
 #include <OgreLogManager.h>
 #include <OgreRenderSystem.h>
@@ -50,37 +51,22 @@ void Root::saveConfig()
 
 bool Root::applyConfigText(const std::string& text)
 {
-    std::istringstream in(text);
-    std::string line;
     std::string renderSystemName;
     Ogre::RenderSystem* section = nullptr;
     bool inSection = false;
-    while (std::getline(in, line))
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#' || line[0] == '@')
-            continue;
-        if (line.front() == '[' && line.back() == ']')
-        {
-            inSection = true;
-            section = getRenderSystemByName(line.substr(1, line.size() - 2));
-            continue;
-        }
-        const std::string::size_type sep = line.find_first_of("\t:=");
-        if (sep == std::string::npos)
-            continue;
-        const std::string::size_type at = line.find_first_not_of("\t:=", sep);
-        const std::string key = line.substr(0, sep);
-        const std::string value = at == std::string::npos ? std::string() : line.substr(at);
+    auto onSection = [&](const std::string& name) {
+        inSection = true;
+        section = getRenderSystemByName(name);
+    };
+    auto onSetting = [&](const std::string& key, const std::string& value) {
         if (!inSection)
         {
             if (key == "Render System")
                 renderSystemName = value;
-            continue;
+            return;
         }
         if (!section)
-            continue;
+            return;
         try
         {
             section->setConfigOption(key, value);
@@ -91,7 +77,8 @@ bool Root::applyConfigText(const std::string& text)
             Ogre::LogManager::getSingleton().logWarning("Ogre.cfg: ignoring option '" + key + "': " +
                                                         e.getDescription());
         }
-    }
+    };
+    ReadConfigText(text, onSection, onSetting);
     Ogre::RenderSystem* rs = getRenderSystemByName(renderSystemName);
     if (!rs)
         return false;

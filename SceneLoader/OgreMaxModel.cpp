@@ -26,14 +26,10 @@
 namespace OgreMax
 {
 using namespace Types;
+using OgreMaxUtilities::IsNamed;
 
 namespace
 {
-bool Is(const TiXmlElement* e, const char* name)
-{
-    return std::string(e->Value()) == name;
-}
-
 Ogre::Vector3 ReadScale(const TiXmlElement* e)
 {
     // A "scale" element replaces all three components, 0 where absent.
@@ -62,16 +58,16 @@ void ReadRenderAttributes(const TiXmlElement* e, ObjectParameters& p)
 // Children every object element shares; true when `c` was one of them.
 bool ReadObjectChild(const TiXmlElement* c, ObjectParameters& p)
 {
-    if (Is(c, "userDataReference"))
+    if (IsNamed(c, "userDataReference"))
         p.extraData->userDataReference = OgreMaxUtilities::LoadUserDataReference(c);
-    else if (Is(c, "userData"))
+    else if (IsNamed(c, "userData"))
         p.extraData->userData = OgreMaxUtilities::ReadElementText(c);
-    else if (Is(c, "noteTracks"))
+    else if (IsNamed(c, "noteTracks"))
     {
         p.extraData->noteTracks = std::make_shared<NoteTracks>();
         OgreMaxUtilities::LoadNoteTracks(c, *p.extraData->noteTracks);
     }
-    else if (Is(c, "customParameters"))
+    else if (IsNamed(c, "customParameters"))
         OgreMaxUtilities::LoadCustomParameters(c, p.customParameters);
     else
         return false;
@@ -113,19 +109,19 @@ void OgreMaxModel::LoadNode(const TiXmlElement* element, NodeParameters& node)
     size_t childIndex = 0;
     for (const TiXmlElement* c = element->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (Is(c, "userDataReference"))
+        if (IsNamed(c, "userDataReference"))
             extra.userDataReference = OgreMaxUtilities::LoadUserDataReference(c);
-        else if (Is(c, "userData"))
+        else if (IsNamed(c, "userData"))
             extra.userData = OgreMaxUtilities::ReadElementText(c);
-        else if (Is(c, "position"))
+        else if (IsNamed(c, "position"))
             node.position = OgreMaxUtilities::ReadVector3(c);
-        else if (Is(c, "rotation"))
+        else if (IsNamed(c, "rotation"))
             node.orientation = OgreMaxUtilities::ReadRotation(c);
-        else if (Is(c, "scale"))
+        else if (IsNamed(c, "scale"))
             node.scale = ReadScale(c);
-        else if (Is(c, "node"))
+        else if (IsNamed(c, "node"))
             LoadNode(c, node.children[childIndex++]);
-        else if (Is(c, "animations"))
+        else if (IsNamed(c, "animations"))
             LoadNodeAnimations(c, node.animations);
         else if (ObjectParametersPtr object = LoadObject(c))
             node.objects.push_back(std::move(object));
@@ -136,17 +132,17 @@ void OgreMaxModel::LoadNode(const TiXmlElement* element, NodeParameters& node)
 
 ObjectParametersPtr OgreMaxModel::LoadObject(const TiXmlElement* c)
 {
-    if (Is(c, "entity"))
+    if (IsNamed(c, "entity"))
         return LoadEntity(c);
-    if (Is(c, "light"))
+    if (IsNamed(c, "light"))
         return LoadLight(c);
-    if (Is(c, "camera"))
+    if (IsNamed(c, "camera"))
         return LoadCamera(c);
-    if (Is(c, "particleSystem"))
+    if (IsNamed(c, "particleSystem"))
         return LoadParticleSystem(c);
-    if (Is(c, "billboardSet"))
+    if (IsNamed(c, "billboardSet"))
         return LoadBillboardSet(c);
-    if (Is(c, "plane"))
+    if (IsNamed(c, "plane"))
         return LoadPlane(c);
     return nullptr;
 }
@@ -165,13 +161,13 @@ ObjectParametersPtr OgreMaxModel::LoadEntity(const TiXmlElement* e)
     {
         if (ReadObjectChild(c, p))
             continue;
-        if (Is(c, "vertexBuffer"))
+        if (IsNamed(c, "vertexBuffer"))
             OgreMaxUtilities::LoadBufferUsage(c, p.vertexBufferUsage, p.vertexBufferShadowed);
-        else if (Is(c, "indexBuffer"))
+        else if (IsNamed(c, "indexBuffer"))
             OgreMaxUtilities::LoadBufferUsage(c, p.indexBufferUsage, p.indexBufferShadowed);
-        else if (Is(c, "subentities"))
+        else if (IsNamed(c, "subentities"))
             OgreMaxUtilities::LoadSubentities(c, p.subentities);
-        else if (Is(c, "boneAttachments"))
+        else if (IsNamed(c, "boneAttachments"))
             boneAttachments = c;
     }
     if (boneAttachments)
@@ -191,20 +187,20 @@ ObjectParametersPtr OgreMaxModel::LoadLight(const TiXmlElement* e)
     {
         if (ReadObjectChild(c, p))
             continue;
-        if (Is(c, "colourDiffuse"))
+        if (IsNamed(c, "colourDiffuse"))
             p.diffuseColour = OgreMaxUtilities::ReadColour(c);
-        else if (Is(c, "colourSpecular"))
+        else if (IsNamed(c, "colourSpecular"))
             p.specularColour = OgreMaxUtilities::ReadColour(c);
-        else if (Is(c, "lightRange"))
+        else if (IsNamed(c, "lightRange"))
         {
             if (p.lightType == Ogre::Light::LT_SPOTLIGHT)
                 LoadLightRange(c, p);
         }
-        else if (Is(c, "lightAttenuation"))
+        else if (IsNamed(c, "lightAttenuation"))
             LoadLightAttenuation(c, p);
-        else if (Is(c, "position"))
+        else if (IsNamed(c, "position"))
             p.position = OgreMaxUtilities::ReadVector3(c);
-        else if (Is(c, "normal"))
+        else if (IsNamed(c, "normal"))
             p.direction = OgreMaxUtilities::ReadVector3(c);
     }
     return result;
@@ -222,13 +218,13 @@ ObjectParametersPtr OgreMaxModel::LoadCamera(const TiXmlElement* e)
     {
         if (ReadObjectChild(c, p))
             continue;
-        if (Is(c, "clipping"))
+        if (IsNamed(c, "clipping"))
             OgreMaxUtilities::LoadClipping(c, p.nearClip, p.farClip);
-        else if (Is(c, "position"))
+        else if (IsNamed(c, "position"))
             p.position = OgreMaxUtilities::ReadVector3(c);
-        else if (Is(c, "rotation"))
+        else if (IsNamed(c, "rotation"))
             p.orientation = OgreMaxUtilities::ReadRotation(c);
-        else if (Is(c, "normal"))
+        else if (IsNamed(c, "normal"))
             p.direction = OgreMaxUtilities::ReadVector3(c);
     }
     return result;
@@ -271,11 +267,11 @@ ObjectParametersPtr OgreMaxModel::LoadBillboardSet(const TiXmlElement* e)
     {
         if (ReadObjectChild(c, p))
             continue;
-        if (Is(c, "billboard"))
+        if (IsNamed(c, "billboard"))
             LoadBillboard(c, p.billboards[index++]);
-        else if (Is(c, "commonDirection"))
+        else if (IsNamed(c, "commonDirection"))
             p.commonDirection = OgreMaxUtilities::ReadVector3(c);
-        else if (Is(c, "commonUpVector"))
+        else if (IsNamed(c, "commonUpVector"))
             p.commonUpVector = OgreMaxUtilities::ReadVector3(c);
     }
     return result;
@@ -304,13 +300,13 @@ ObjectParametersPtr OgreMaxModel::LoadPlane(const TiXmlElement* e)
     {
         if (ReadObjectChild(c, p))
             continue;
-        if (Is(c, "normal"))
+        if (IsNamed(c, "normal"))
             p.normal = OgreMaxUtilities::ReadVector3(c);
-        else if (Is(c, "upVector"))
+        else if (IsNamed(c, "upVector"))
             p.upVector = OgreMaxUtilities::ReadVector3(c);
-        else if (Is(c, "vertexBuffer"))
+        else if (IsNamed(c, "vertexBuffer"))
             OgreMaxUtilities::LoadBufferUsage(c, p.vertexBufferUsage, p.vertexBufferShadowed);
-        else if (Is(c, "indexBuffer"))
+        else if (IsNamed(c, "indexBuffer"))
             OgreMaxUtilities::LoadBufferUsage(c, p.indexBufferUsage, p.indexBufferShadowed);
     }
     return result;
@@ -323,16 +319,16 @@ void OgreMaxModel::LoadBillboard(const TiXmlElement* e, Billboard& b)
     b.rotationAngle = Ogre::Radian(OgreMaxUtilities::ReadRealAttr(e, "rotation", 0));
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (Is(c, "position"))
+        if (IsNamed(c, "position"))
             b.position = OgreMaxUtilities::ReadVector3(c);
-        else if (Is(c, "rotation"))
+        else if (IsNamed(c, "rotation"))
         {
             Ogre::Vector3 axis;
             OgreMaxUtilities::ReadRotation(c).ToAngleAxis(b.rotationAngle, axis);
         }
-        else if (Is(c, "colourDiffuse"))
+        else if (IsNamed(c, "colourDiffuse"))
             b.colour = OgreMaxUtilities::ReadColour(c);
-        else if (Is(c, "texCoordRectangle"))
+        else if (IsNamed(c, "texCoordRectangle"))
             b.texCoordRectangle = Ogre::FloatRect(OgreMaxUtilities::ReadRealAttr(c, "left", 0), OgreMaxUtilities::ReadRealAttr(c, "top", 0),
                                                   OgreMaxUtilities::ReadRealAttr(c, "right", 0), OgreMaxUtilities::ReadRealAttr(c, "bottom", 0));
     }
@@ -372,11 +368,11 @@ void OgreMaxModel::LoadBoneAttachment(const TiXmlElement* e, BoneAttachment& a)
     a.boneName = OgreMaxUtilities::ReadStringAttr(e, "bone");
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (Is(c, "position"))
+        if (IsNamed(c, "position"))
             a.position = OgreMaxUtilities::ReadVector3(c);
-        else if (Is(c, "rotation"))
+        else if (IsNamed(c, "rotation"))
             a.orientation = OgreMaxUtilities::ReadRotation(c);
-        else if (Is(c, "scale"))
+        else if (IsNamed(c, "scale"))
             a.scale = ReadScale(c);
         else if (ObjectParametersPtr object = LoadObject(c))
             a.object = std::move(object);
@@ -414,11 +410,11 @@ void OgreMaxModel::LoadNodeAnimationKeyFrame(const TiXmlElement* e, NodeAnimatio
     k.time = OgreMaxUtilities::ReadRealAttr(e, "time", 0);
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (Is(c, "translation"))
+        if (IsNamed(c, "translation"))
             k.translation = OgreMaxUtilities::ReadVector3(c);
-        else if (Is(c, "rotation"))
+        else if (IsNamed(c, "rotation"))
             k.rotation = OgreMaxUtilities::ReadRotation(c);
-        else if (Is(c, "scale"))
+        else if (IsNamed(c, "scale"))
             k.scale = ReadScale(c);
     }
 }
@@ -436,6 +432,20 @@ void ApplyObjectFlags(Ogre::MovableObject* object, Ogre::uint32 queryFlags, Ogre
         object->setVisible(true);
     else if (visibility == OBJECT_HIDDEN)
         object->setVisible(false);
+}
+
+void ApplyEntityParameters(Ogre::Entity* entity, const EntityParameters& p, const std::string& group)
+{
+    entity->setCastShadows(p.castShadows);
+    entity->setRenderQueueGroup(p.renderQueue);
+    entity->setRenderingDistance(p.renderingDistance);
+    OgreMaxUtilities::SetEntityCustomParameters(p.customParameters, entity);
+    if (!p.materialFile.empty())
+        entity->setMaterialName(p.materialFile, group);
+    size_t n = std::min<size_t>(entity->getNumSubEntities(), p.subentities.size());
+    for (size_t i = 0; i < n; ++i)
+        if (!p.subentities[i].empty())
+            entity->getSubEntity(i)->setMaterialName(p.subentities[i], group);
 }
 
 Ogre::MeshPtr LoadMesh(const std::string& meshFile, const std::string& group, Ogre::HardwareBuffer::Usage vb,
@@ -601,16 +611,7 @@ Ogre::MovableObject* OgreMaxModel::CreateEntity(const EntityParameters& p, const
         how.callback->OnMeshReady(how.model, mesh);
     Ogre::Entity* entity = how.sceneManager->createEntity(name, p.meshFile, group);
     ApplyObjectFlags(entity, p.queryFlags, p.visibilityFlags, p.visibility);
-    entity->setCastShadows(p.castShadows);
-    entity->setRenderQueueGroup(p.renderQueue);
-    entity->setRenderingDistance(p.renderingDistance);
-    OgreMaxUtilities::SetEntityCustomParameters(p.customParameters, entity);
-    if (!p.materialFile.empty())
-        entity->setMaterialName(p.materialFile, group);
-    size_t n = std::min<size_t>(entity->getNumSubEntities(), p.subentities.size());
-    for (size_t i = 0; i < n; ++i)
-        if (!p.subentities[i].empty())
-            entity->getSubEntity(i)->setMaterialName(p.subentities[i], group);
+    ApplyEntityParameters(entity, p, group);
     if (!p.boneAttachments.empty())
     {
         ObjectPlacement bone(entity);

@@ -149,6 +149,9 @@ void ReadModelFile(const std::string& fileName, const std::string& resourceGroup
 // The movable object flags shared by every object kind.
 void ApplyObjectFlags(Ogre::MovableObject* object, Ogre::uint32 queryFlags, Ogre::uint32 visibilityFlags,
                       Types::ObjectVisibility visibility);
+// An entity's shadows, render queue, rendering distance, custom parameters
+// and materials (whole entity, then sub-entity by sub-entity) from its record.
+void ApplyEntityParameters(Ogre::Entity* entity, const Types::EntityParameters& p, const std::string& group);
 // Loads a mesh with the given buffer usages; true in `loadedNow` when this
 // call loaded it.
 Ogre::MeshPtr LoadMesh(const std::string& meshFile, const std::string& group, Ogre::HardwareBuffer::Usage vb,

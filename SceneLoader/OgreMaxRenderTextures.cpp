@@ -26,14 +26,10 @@
 namespace OgreMax
 {
 using namespace Types;
+using OgreMaxUtilities::IsNamed;
 
 namespace
 {
-bool Is(const TiXmlElement* e, const char* name)
-{
-    return std::string(e->Value()) == name;
-}
-
 const Ogre::Quaternion& CubeFaceOrientation(int face)
 {
     static const Ogre::Quaternion faces[6] = {
@@ -73,9 +69,9 @@ void OgreMaxScene::ReadRenderTexturesElement(const TiXmlElement* e)
         s.resourceGroupName = resourceGroupName;
         for (const TiXmlElement* c = r->FirstChildElement(); c; c = c->NextSiblingElement())
         {
-            if (Is(c, "backgroundColor"))
+            if (IsNamed(c, "backgroundColor"))
                 s.backgroundColour = OgreMaxUtilities::ReadColour(c);
-            else if (Is(c, "materials"))
+            else if (IsNamed(c, "materials"))
             {
                 s.materials.reserve(OgreMaxUtilities::CountChildElementsNamed(c, "material"));
                 for (const TiXmlElement* m = c->FirstChildElement("material"); m;
@@ -89,15 +85,15 @@ void OgreMaxScene::ReadRenderTexturesElement(const TiXmlElement* e)
                     s.materials.push_back(mat);
                 }
             }
-            else if (Is(c, "hiddenObjects"))
+            else if (IsNamed(c, "hiddenObjects"))
                 for (const TiXmlElement* h = c->FirstChildElement("hiddenObject"); h;
                      h = h->NextSiblingElement("hiddenObject"))
                     s.hiddenObjects.push_back(OgreMaxUtilities::ReadStringAttr(h, "name"));
-            else if (Is(c, "exclusiveObjects"))
+            else if (IsNamed(c, "exclusiveObjects"))
                 for (const TiXmlElement* h = c->FirstChildElement("exclusiveObject"); h;
                      h = h->NextSiblingElement("exclusiveObject"))
                     s.exclusiveObjects.push_back(OgreMaxUtilities::ReadStringAttr(h, "name"));
-            else if (Is(c, "renderPlane"))
+            else if (IsNamed(c, "renderPlane"))
             {
                 s.renderPlane.normal = OgreMaxUtilities::ReadVector3(c);
                 s.renderPlane.d = OgreMaxUtilities::ReadRealAttr(c, "d", 0);

@@ -31,6 +31,7 @@
 namespace OgreMax
 {
 using namespace Types;
+using OgreMaxUtilities::IsNamed;
 
 // ---------------------------------------------------------------- progress
 
@@ -100,11 +101,6 @@ const std::string& SupportedOgreVersionText()
 {
     static const std::string text = FormatVersionTriple(1, 6, 2);
     return text;
-}
-
-bool Is(const TiXmlElement* e, const char* name)
-{
-    return std::string(e->Value()) == name;
 }
 
 Ogre::RenderSystem* CurrentRenderSystem()
@@ -233,23 +229,23 @@ void OgreMaxScene::LoadScene(const TiXmlElement* root)
     const TiXmlElement* statics = nullptr;
     for (const TiXmlElement* c = root->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (Is(c, "nodes"))
+        if (IsNamed(c, "nodes"))
             LoadNodes(c);
-        else if (Is(c, "externals"))
+        else if (IsNamed(c, "externals"))
             LoadExternals(c);
-        else if (Is(c, "terrain"))
+        else if (IsNamed(c, "terrain"))
             LoadTerrain(c);
-        else if (Is(c, "light"))
+        else if (IsNamed(c, "light"))
             LoadLight(c, Attach(), nullptr);
-        else if (Is(c, "camera"))
+        else if (IsNamed(c, "camera"))
             LoadCamera(c, Attach(), nullptr);
-        else if (Is(c, "queryFlags"))
+        else if (IsNamed(c, "queryFlags"))
             LoadFlagAliases(c, "queryFlag", queryFlags);
-        else if (Is(c, "visibilityFlags"))
+        else if (IsNamed(c, "visibilityFlags"))
             LoadFlagAliases(c, "visibilityFlag", visibilityFlags);
-        else if (Is(c, "instancedGeometries"))
+        else if (IsNamed(c, "instancedGeometries"))
             instanced = c;
-        else if (Is(c, "staticGeometries"))
+        else if (IsNamed(c, "staticGeometries"))
             statics = c;
     }
 
@@ -269,24 +265,24 @@ void OgreMaxScene::LoadEnvironment(const TiXmlElement* env)
 {
     for (const TiXmlElement* c = env->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (Is(c, "fog"))
+        if (IsNamed(c, "fog"))
             LoadFog(c);
-        else if (Is(c, "skyBox"))
+        else if (IsNamed(c, "skyBox"))
             LoadSkyBox(c);
-        else if (Is(c, "skyDome"))
+        else if (IsNamed(c, "skyDome"))
             LoadSkyDome(c);
-        else if (Is(c, "skyPlane"))
+        else if (IsNamed(c, "skyPlane"))
             LoadSkyPlane(c);
-        else if (Is(c, "clipping"))
+        else if (IsNamed(c, "clipping"))
             OgreMaxUtilities::LoadClipping(c, environmentNear, environmentFar);
-        else if (Is(c, "colourAmbient"))
+        else if (IsNamed(c, "colourAmbient"))
             sceneManager->setAmbientLight(OgreMaxUtilities::ReadColour(c));
-        else if (Is(c, "colourBackground"))
+        else if (IsNamed(c, "colourBackground"))
         {
             backgroundColour = OgreMaxUtilities::ReadColour(c);
             SetBackgroundOnViewports();
         }
-        else if (Is(c, "shadows"))
+        else if (IsNamed(c, "shadows"))
             LoadShadows(c);
     }
     sceneManager->setFog(fogMode, fogColour, fogExpDensity, fogLinearStart * environmentFar,
@@ -321,11 +317,11 @@ void ReadSkyChildren(const TiXmlElement* e, Ogre::Quaternion* rotation, ObjectEx
 {
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (rotation && Is(c, "rotation"))
+        if (rotation && IsNamed(c, "rotation"))
             *rotation = OgreMaxUtilities::ReadRotation(c);
-        else if (Is(c, "userDataReference"))
+        else if (IsNamed(c, "userDataReference"))
             extra.userDataReference = OgreMaxUtilities::LoadUserDataReference(c);
-        else if (Is(c, "userData"))
+        else if (IsNamed(c, "userData"))
             extra.userData = OgreMaxUtilities::ReadElementText(c);
     }
 }
@@ -398,7 +394,7 @@ void OgreMaxScene::LoadShadows(const TiXmlElement* e)
     bool hasCameraSetup = false;
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (Is(c, "shadowTextures"))
+        if (IsNamed(c, "shadowTextures"))
         {
             s.textureSize = CheckedCount(OgreMaxUtilities::ReadIntAttr(c, "size", 512), kMaxTextureSize, "shadowTextures size");
             s.textureCount =
@@ -409,9 +405,9 @@ void OgreMaxScene::LoadShadows(const TiXmlElement* e)
             s.textureShadowCasterMaterial = OgreMaxUtilities::ReadStringAttr(c, "shadowCasterMaterial");
             s.textureShadowReceiverMaterial = OgreMaxUtilities::ReadStringAttr(c, "shadowReceiverMaterial");
         }
-        else if (Is(c, "colourShadow"))
+        else if (IsNamed(c, "colourShadow"))
             s.shadowColour = OgreMaxUtilities::ReadColour(c);
-        else if (Is(c, "shadowCameraSetup"))
+        else if (IsNamed(c, "shadowCameraSetup"))
         {
             hasCameraSetup = true;
             s.cameraSetup = OgreMaxUtilities::ReadStringAttrOrDefault(c, "type", "lispsm");

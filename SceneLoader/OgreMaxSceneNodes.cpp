@@ -24,7 +24,6 @@
 #include <OgreSkeletonInstance.h>
 #include <OgreStaticGeometry.h>
 #include <OgreStringConverter.h>
-#include <OgreSubEntity.h>
 #include <OgreTagPoint.h>
 
 #include <tinyxml.h>
@@ -32,14 +31,10 @@
 namespace OgreMax
 {
 using namespace Types;
+using OgreMaxUtilities::IsNamed;
 
 namespace
 {
-bool Is(const TiXmlElement* e, const char* name)
-{
-    return std::string(e->Value()) == name;
-}
-
 unsigned long long gNodeCounter = 0;
 } // namespace
 
@@ -131,13 +126,13 @@ void OgreMaxScene::LoadNodes(const TiXmlElement* e)
     loadProgress.nodes->SetProgress(0);
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (Is(c, "node") || Is(c, "modelInstance"))
+        if (IsNamed(c, "node") || IsNamed(c, "modelInstance"))
             ReadSceneNodeElement(c, rootNode);
-        else if (Is(c, "position"))
+        else if (IsNamed(c, "position"))
             rootNode->setPosition(OgreMaxUtilities::ReadVector3(c));
-        else if (Is(c, "rotation"))
+        else if (IsNamed(c, "rotation"))
             rootNode->setOrientation(OgreMaxUtilities::ReadRotation(c));
-        else if (Is(c, "scale"))
+        else if (IsNamed(c, "scale"))
             rootNode->setScale(OgreMaxUtilities::ReadVector3(c));
     }
     rootNode->setInitialState();
@@ -178,25 +173,25 @@ void OgreMaxScene::ReadSceneNodeElement(const TiXmlElement* e, Ogre::SceneNode* 
     at.node = node;
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (Is(c, "userDataReference"))
+        if (IsNamed(c, "userDataReference"))
             extra->userDataReference = OgreMaxUtilities::LoadUserDataReference(c);
-        else if (Is(c, "userData"))
+        else if (IsNamed(c, "userData"))
             extra->userData = OgreMaxUtilities::ReadElementText(c);
-        else if (Is(c, "position"))
+        else if (IsNamed(c, "position"))
             node->setPosition(OgreMaxUtilities::ReadVector3(c));
-        else if (Is(c, "rotation"))
+        else if (IsNamed(c, "rotation"))
             node->setOrientation(OgreMaxUtilities::ReadRotation(c));
-        else if (Is(c, "scale"))
+        else if (IsNamed(c, "scale"))
             node->setScale(OgreMaxUtilities::ReadVector3(c));
-        else if (Is(c, "lookTarget"))
+        else if (IsNamed(c, "lookTarget"))
             LoadLookTarget(c, node, nullptr);
-        else if (Is(c, "trackTarget"))
+        else if (IsNamed(c, "trackTarget"))
             LoadTrackTarget(c, node, nullptr);
-        else if (Is(c, "node") || Is(c, "modelInstance"))
+        else if (IsNamed(c, "node") || IsNamed(c, "modelInstance"))
             ReadSceneNodeElement(c, node);
-        else if (Is(c, "entity"))
+        else if (IsNamed(c, "entity"))
             LoadEntity(c, at, node);
-        else if (Is(c, "animations"))
+        else if (IsNamed(c, "animations"))
         {
             LoadNodeAnimations(c, node);
             OgreMaxUtilities::SetIdentityInitialState(node);
@@ -219,15 +214,15 @@ void OgreMaxScene::ReadSceneNodeElement(const TiXmlElement* e, Ogre::SceneNode* 
 
 Ogre::MovableObject* OgreMaxScene::LoadObject(const TiXmlElement* c, const Attach& at, Ogre::SceneNode* nameNode)
 {
-    if (Is(c, "light"))
+    if (IsNamed(c, "light"))
         return LoadLight(c, at, nameNode);
-    if (Is(c, "camera"))
+    if (IsNamed(c, "camera"))
         return LoadCamera(c, at, nameNode);
-    if (Is(c, "particleSystem"))
+    if (IsNamed(c, "particleSystem"))
         return LoadParticleSystem(c, at, nameNode);
-    if (Is(c, "billboardSet"))
+    if (IsNamed(c, "billboardSet"))
         return LoadBillboardSet(c, at, nameNode);
-    if (Is(c, "plane"))
+    if (IsNamed(c, "plane"))
         return LoadPlane(c, at, nameNode);
     return nullptr;
 }
@@ -242,15 +237,15 @@ void OgreMaxScene::ReadGameAdditions(const TiXmlElement* e, Ogre::SceneNode*& no
         // nothing left to stand on and are skipped.
         if (!node)
             break;
-        if (Is(c, "pickupWeapon"))
+        if (IsNamed(c, "pickupWeapon"))
             ReadPickupWeaponElement(c, node);
-        else if (Is(c, "pickupMoney"))
+        else if (IsNamed(c, "pickupMoney"))
             ReadPickupMoneyElement(c, node);
-        else if (Is(c, "pickupTurbo"))
+        else if (IsNamed(c, "pickupTurbo"))
             ReadPickupTurboElement(c, node);
-        else if (Is(c, "pickupRepair"))
+        else if (IsNamed(c, "pickupRepair"))
             ReadPickupRepairElement(c, node);
-        else if (Is(c, "worldParticle"))
+        else if (IsNamed(c, "worldParticle"))
             ReadWorldParticleElement(c, node);
     }
 }
@@ -399,16 +394,7 @@ Ogre::Entity* OgreMaxScene::LoadEntity(const TiXmlElement* e, const Attach& at, 
         callback->OnMeshReady(this, mesh);
 
     Ogre::Entity* entity = sceneManager->createEntity(p.name, p.meshFile, resourceGroupName);
-    entity->setCastShadows(p.castShadows);
-    entity->setRenderQueueGroup(p.renderQueue);
-    entity->setRenderingDistance(p.renderingDistance);
-    OgreMaxUtilities::SetEntityCustomParameters(p.customParameters, entity);
-    if (!p.materialFile.empty())
-        entity->setMaterialName(p.materialFile, resourceGroupName);
-    size_t n = std::min<size_t>(entity->getNumSubEntities(), p.subentities.size());
-    for (size_t i = 0; i < n; ++i)
-        if (!p.subentities[i].empty())
-            entity->getSubEntity(i)->setMaterialName(p.subentities[i], resourceGroupName);
+    ApplyEntityParameters(entity, p, resourceGroupName);
 
     ApplyObjectFlags(entity, p.queryFlags, p.visibilityFlags, p.visibility);
     at.To(entity);
@@ -433,16 +419,16 @@ void OgreMaxScene::LoadBoneAttachments(const TiXmlElement* e, Ogre::Entity* enti
         bool hasObject = false;
         for (const TiXmlElement* c = a->FirstChildElement(); c; c = c->NextSiblingElement())
         {
-            if (Is(c, "position"))
+            if (IsNamed(c, "position"))
                 at.position = OgreMaxUtilities::ReadVector3(c);
-            else if (Is(c, "rotation"))
+            else if (IsNamed(c, "rotation"))
                 at.orientation = OgreMaxUtilities::ReadRotation(c);
-            else if (Is(c, "scale"))
+            else if (IsNamed(c, "scale"))
                 at.scale = OgreMaxUtilities::ReadVector3(c);
         }
         for (const TiXmlElement* c = a->FirstChildElement(); c; c = c->NextSiblingElement())
         {
-            if (Is(c, "entity"))
+            if (IsNamed(c, "entity"))
             {
                 LoadEntity(c, at, nameNode);
                 hasObject = true;
@@ -464,11 +450,11 @@ void OgreMaxScene::ReadObjectChildren(const TiXmlElement* e, ObjectExtraData& ex
 {
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (Is(c, "userDataReference"))
+        if (IsNamed(c, "userDataReference"))
             extra.userDataReference = OgreMaxUtilities::LoadUserDataReference(c);
-        else if (Is(c, "userData"))
+        else if (IsNamed(c, "userData"))
             extra.userData = OgreMaxUtilities::ReadElementText(c);
-        else if (Is(c, "noteTracks"))
+        else if (IsNamed(c, "noteTracks"))
         {
             extra.noteTracks = std::make_shared<NoteTracks>();
             OgreMaxUtilities::LoadNoteTracks(c, *extra.noteTracks);
@@ -503,9 +489,9 @@ Ogre::Camera* OgreMaxScene::LoadCamera(const TiXmlElement* e, const Attach& at, 
     FinishObject(camera, p, at);
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (Is(c, "lookTarget"))
+        if (IsNamed(c, "lookTarget"))
             LoadLookTarget(c, nullptr, camera);
-        else if (Is(c, "trackTarget"))
+        else if (IsNamed(c, "trackTarget"))
             LoadTrackTarget(c, nullptr, camera);
     }
     if (callback)
@@ -628,12 +614,12 @@ void OgreMaxScene::LoadLookTarget(const TiXmlElement* e, Ogre::SceneNode* node, 
         t.relativeTo = OgreMaxUtilities::ParseTransformSpace(space);
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (Is(c, "position"))
+        if (IsNamed(c, "position"))
         {
             t.position = OgreMaxUtilities::ReadVector3(c);
             t.isPositionSet = true;
         }
-        else if (Is(c, "localDirection"))
+        else if (IsNamed(c, "localDirection"))
             t.localDirection = OgreMaxUtilities::ReadVector3(c);
     }
     lookTargets.push_back(t);
@@ -647,9 +633,9 @@ void OgreMaxScene::LoadTrackTarget(const TiXmlElement* e, Ogre::SceneNode* node,
     t.nodeName = OgreMaxUtilities::ReadStringAttr(e, "nodeName");
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (Is(c, "offset"))
+        if (IsNamed(c, "offset"))
             t.offset = OgreMaxUtilities::ReadVector3(c);
-        else if (Is(c, "localDirection"))
+        else if (IsNamed(c, "localDirection"))
             t.localDirection = OgreMaxUtilities::ReadVector3(c);
     }
     trackTargets.push_back(t);
@@ -691,26 +677,26 @@ void OgreMaxScene::LoadExternals(const TiXmlElement* e)
         item.type = OgreMaxUtilities::ReadStringAttr(i, "type");
         for (const TiXmlElement* c = i->FirstChildElement(); c; c = c->NextSiblingElement())
         {
-            if (Is(c, "file"))
+            if (IsNamed(c, "file"))
                 item.file = CheckResourceName(OgreMaxUtilities::ReadStringAttr(c, "name"), "file");
-            else if (Is(c, "position"))
+            else if (IsNamed(c, "position"))
                 item.position = OgreMaxUtilities::ReadVector3(c);
-            else if (Is(c, "rotation"))
+            else if (IsNamed(c, "rotation"))
                 item.rotation = OgreMaxUtilities::ReadRotation(c);
-            else if (Is(c, "scale"))
+            else if (IsNamed(c, "scale"))
                 item.scale = OgreMaxUtilities::ReadVector3(c);
-            else if (Is(c, "boundingVolume"))
+            else if (IsNamed(c, "boundingVolume"))
             {
                 // The face count sizes a list: check it before it allocates.
                 CheckedCount(std::max(0, OgreMaxUtilities::ReadIntAttr(c, "faceCount", 0)), kMaxBoundingFaces,
                              "boundingVolume faceCount");
                 OgreMaxUtilities::LoadBoundingVolume(c, item.boundingVolume);
             }
-            else if (Is(c, "userDataReference"))
+            else if (IsNamed(c, "userDataReference"))
                 item.userDataReference = OgreMaxUtilities::LoadUserDataReference(c);
-            else if (Is(c, "userData"))
+            else if (IsNamed(c, "userData"))
                 item.userData = OgreMaxUtilities::ReadElementText(c);
-            else if (Is(c, "noteTracks"))
+            else if (IsNamed(c, "noteTracks"))
                 OgreMaxUtilities::LoadNoteTracks(c, item.noteTracks);
         }
         if (callback)
@@ -733,11 +719,11 @@ void OgreMaxScene::LoadTerrain(const TiXmlElement* e)
     ObjectExtraData terrainData;
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
     {
-        if (Is(c, "rotation"))
+        if (IsNamed(c, "rotation"))
             GetSceneNode("Terrain")->setOrientation(OgreMaxUtilities::ReadRotation(c));
-        else if (Is(c, "userDataReference"))
+        else if (IsNamed(c, "userDataReference"))
             terrainData.userDataReference = OgreMaxUtilities::LoadUserDataReference(c);
-        else if (Is(c, "userData"))
+        else if (IsNamed(c, "userData"))
             terrainData.userData = OgreMaxUtilities::ReadElementText(c);
     }
     if (callback)
@@ -788,13 +774,13 @@ Ogre::StaticGeometry* BuildGeometry(const TiXmlElement* g, Ogre::SceneManager* s
             Subentities subentities;
             for (const TiXmlElement* c = en->FirstChildElement(); c; c = c->NextSiblingElement())
             {
-                if (Is(c, "position"))
+                if (IsNamed(c, "position"))
                     position = OgreMaxUtilities::ReadVector3(c);
-                else if (Is(c, "rotation"))
+                else if (IsNamed(c, "rotation"))
                     rotation = OgreMaxUtilities::ReadRotation(c);
-                else if (Is(c, "scale"))
+                else if (IsNamed(c, "scale"))
                     scale = OgreMaxUtilities::ReadVector3(c);
-                else if (Is(c, "subentities"))
+                else if (IsNamed(c, "subentities"))
                     OgreMaxUtilities::LoadSubentities(c, subentities);
             }
             Ogre::MeshManager::getSingleton().load(meshFile, group);

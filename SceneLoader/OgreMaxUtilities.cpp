@@ -356,11 +356,13 @@ std::string ReadElementText(const TiXmlElement* element)
     return std::string();
 }
 
+bool IsNamed(const TiXmlElement* element, const char* name) { return std::string(element->Value()) == name; }
+
 int CountElementsNamed(const TiXmlElement* element, const char* name)
 {
     if (!element)
         return 0;
-    int count = (std::string(element->Value()) == name) ? 1 : 0;
+    int count = IsNamed(element, name) ? 1 : 0;
     for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
         count += CountElementsNamed(child, name);
     return count;

@@ -70,6 +70,8 @@ void LoadNoteTrack(const TiXmlElement* element, Types::NoteTrack& track);
 std::string LoadUserDataReference(const TiXmlElement* element);
 std::string ReadElementText(const TiXmlElement* element);
 
+// True when the element's tag is `name`.
+bool IsNamed(const TiXmlElement* element, const char* name);
 int CountElementsNamed(const TiXmlElement* element, const char* name);
 int CountChildElementsNamed(const TiXmlElement* element, const char* name);
 

@@ -6,6 +6,7 @@
 #include "GameEngine/Scene/ShaderConfiguratorCallback.h"
 #include "GameEngine/Scene/VXSceneManager.h"
 #include "SceneLoader/OgreMaxScene.h"
+#include "tests/common/Xvfb.h"
 
 #include <OgreCamera.h>
 #include <OgreLogManager.h>
@@ -21,13 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -35,16 +31,14 @@ const char* gShadowType = "Soft";
 
 struct Engine
 {
+    VX::Test::Xvfb xvfb; // first up, last down
     std::unique_ptr<Ogre::Root> root;
     Ogre::RenderWindow* window = nullptr;
     VX::SceneManagerFactory factory;
     std::unique_ptr<VX::ShaderConfiguratorCallback> shaders;
-    int xvfb = 0;
 
     Engine()
     {
-        if (!std::getenv("DISPLAY"))
-            StartXvfb();
         (new Ogre::LogManager())->createLog("bench_cityload.log", true, false, true);
         root = std::make_unique<Ogre::Root>("", "", "");
         for (const char* plugin : {"RenderSystem_GL", "Plugin_OctreeSceneManager", "Plugin_ParticleFX", "Codec_STBI"})
@@ -61,43 +55,7 @@ struct Engine
         rgm.addResourceLocation(VX_CONTENT_DIR, "FileSystem", "General", true);
         rgm.initialiseAllResourceGroups();
     }
-    ~Engine()
-    {
-        root.reset();
-        if (xvfb > 0)
-        {
-            kill(xvfb, SIGTERM);
-            waitpid(xvfb, nullptr, 0);
-        }
-    }
-    void StartXvfb()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        xvfb = fork();
-        if (xvfb == 0)
-        {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        for (ssize_t n; (n = read(fds[0], &c, 1)) != 0;)
-        {
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 || c == '\n')
-                break;
-            number += c;
-        }
-        close(fds[0]);
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-    }
+    ~Engine() { root.reset(); }
 };
 
 Engine& TheEngine()

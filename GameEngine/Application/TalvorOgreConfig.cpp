@@ -1,6 +1,7 @@
 #include "GameEngine/Application/TalvorOgreConfig.h"
 
 #include "GameEngine/Application/AtomicFile.h"
+#include "GameEngine/Application/ConfigText.h"
 #include "Platform/System/MessageBoxes.h"
 #include "Platform/System/UserDataFolder.h"
 
@@ -44,22 +45,10 @@ std::string TalvorOgreConfig::GetPath() const
 
 void TalvorOgreConfig::ParseText(const std::string& text)
 {
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#' || line[0] == '@')
-            continue;
-        if (line.front() == '[' && line.back() == ']')
-            continue; // sections all feed the one map
-        const std::string::size_type sep = line.find_first_of("\t:=");
-        if (sep == std::string::npos)
-            continue;
-        const std::string::size_type value = line.find_first_not_of("\t:=", sep);
-        m_settings[line.substr(0, sep)] = value == std::string::npos ? std::string() : line.substr(value);
-    }
+    // Sections all feed the one map.
+    VX::ReadConfigText(
+        text, [](const std::string&) {},
+        [this](const std::string& key, const std::string& value) { m_settings[key] = value; });
 }
 
 std::string TalvorOgreConfig::ToText() const

@@ -69,7 +69,12 @@ void CMovingEntity::Update(float dt)
     const Ogre::Vector3 position = GetPosition();
     const Ogre::Vector3 next(static_cast<float>(position.x + m_velocity.x * dt), position.y,
                              static_cast<float>(position.z + m_velocity.y * dt));
+    TurnAndMove(next, pushed);
+    m_steeringForce = Vector2D(0, 0);
+}
 
+void CMovingEntity::TurnAndMove(const Ogre::Vector3& next, bool pushed)
+{
     const double current = GetNodeOrientation().getYaw().valueDegrees();
     const double target = std::atan2(m_heading.x, m_heading.y) * kDegreesPerRadian;
     // Turning the short way: 170 to -170 degrees is 20 degrees, not 340.
@@ -78,8 +83,6 @@ void CMovingEntity::Update(float dt)
         SetPosition(next);
     delta = std::clamp(delta, -m_maxTurnRate, m_maxTurnRate);
     SetNodeOrientation(YawDegrees(current + delta));
-
-    m_steeringForce = Vector2D(0, 0);
 }
 
 bool CMovingEntity::TurnTowards(double targetX, double targetZ)

@@ -45,6 +45,11 @@ public:
     void SetSteering(std::unique_ptr<ISteeringForce> steering) { m_steering = std::move(steering); }
 
 protected:
+    // Turns the node onto the heading by at most the turn rate, the short way
+    // round, and moves it to `next` only when it nearly faces that way or is
+    // being pushed.
+    void TurnAndMove(const Ogre::Vector3& next, bool pushed);
+
     Vector2D m_velocity;
     Vector2D m_heading;
     Vector2D m_side;

@@ -135,6 +135,20 @@ void CWorldEntity::SetMeshEntity(Ogre::Entity* entity)
         Bind(entity->getUserObjectBindings(), this);
 }
 
+void CWorldEntity::CreateMeshNode(Ogre::SceneManager* scene, const std::string& name, const std::string& meshFile,
+                                  const Ogre::Vector3& position, const Ogre::Quaternion& orientation,
+                                  const Ogre::Vector3& scale)
+{
+    Ogre::Entity* e = scene->createEntity(name, meshFile);
+    Ogre::SceneNode* n = scene->getRootSceneNode()->createChildSceneNode(name);
+    n->attachObject(e);
+    n->setScale(scale);
+    SetMeshEntity(e);
+    SetSceneNode(n);
+    n->setOrientation(orientation);
+    n->setPosition(position);
+}
+
 void GetBodyPose(const VX::Physics::RigidBody* body, Ogre::Quaternion& orientation, Ogre::Vector3& position)
 {
     orientation = body->GetGlobalOrientation();

@@ -6,6 +6,7 @@
 #include <OgreVector.h>
 
 #include <functional>
+#include <string>
 
 #include "GameEngine/Entities/BaseEntity.h"
 #include "GameEngine/Entities/Vector2D.h"
@@ -15,6 +16,7 @@ namespace Ogre
 class Entity;
 class MovableObject;
 class Node;
+class SceneManager;
 class SceneNode;
 class UserObjectBindings;
 }
@@ -82,6 +84,11 @@ public:
     void SetUpdateStamp(unsigned stamp) { m_updateStamp = stamp; }
 
 protected:
+    // Makes a mesh entity and a node below the root, both called `name`,
+    // places the node and takes both.
+    void CreateMeshNode(Ogre::SceneManager* scene, const std::string& name, const std::string& meshFile,
+                        const Ogre::Vector3& position, const Ogre::Quaternion& orientation, const Ogre::Vector3& scale);
+
     Ogre::SceneNode* m_node = nullptr;
     Ogre::Entity* m_meshEntity = nullptr;
     VX::Physics::RigidBody* m_body = nullptr;

@@ -17,15 +17,8 @@ CHideOutHouse::CHideOutHouse(const std::string& meshFile, const Ogre::Vector3& s
     : m_foreign(foreign)
 {
     WorldObjects& w = GetWorldObjects();
-    const std::string name = "HideOut_" + std::to_string(GetID());
-    Ogre::Entity* e = w.sceneManager->createEntity(name, meshFile);
-    Ogre::SceneNode* n = w.sceneManager->getRootSceneNode()->createChildSceneNode(name);
-    n->attachObject(e);
-    n->setScale(scale);
-    SetMeshEntity(e);
-    SetSceneNode(n);
-    n->setOrientation(orientation);
-    n->setPosition(float(x), 0, float(z));
+    CreateMeshNode(w.sceneManager, "HideOut_" + std::to_string(GetID()), meshFile,
+                   Ogre::Vector3(float(x), 0, float(z)), orientation, scale);
     SetEntityType(kEntityType);
     if (!foreign && w.cellSpace)
         w.cellSpace->AddEntity(this, true);

@@ -32,20 +32,12 @@ void CObjectPart::Activate(const Ogre::Vector3& impulse, const Ogre::Vector3& po
                            bool burning, const Ogre::Quaternion& orientation)
 {
     WorldObjects& w = GetWorldObjects();
-    const std::string name = "CObjectPart_" + std::to_string(GetID());
-    Ogre::Entity* e = w.sceneManager->createEntity(name, m_meshName);
-    Ogre::SceneNode* n = w.sceneManager->getRootSceneNode()->createChildSceneNode(name);
-    n->attachObject(e);
-    n->setScale(scale);
-    n->setVisible(false, true);
-    SetMeshEntity(e);
-    SetSceneNode(n);
-    n->setOrientation(orientation);
-    n->setPosition(position);
+    CreateMeshNode(w.sceneManager, "CObjectPart_" + std::to_string(GetID()), m_meshName, position, orientation, scale);
+    m_node->setVisible(false, true);
     CreateCollisionBody();
     if (w.cellSpace)
         w.cellSpace->AddEntity(this, false);
-    n->setVisible(true, true);
+    m_node->setVisible(true, true);
     Push(impulse);
     SetAlive(false);
     if (burning)

@@ -119,6 +119,20 @@ protected:
 // The aspect every screen class's overlay starts out authored for.
 constexpr float kAuthoredAspect = 4.0f / 3.0f;
 
+// The aspect a screen class's overlay was last fitted to. It belongs to the
+// class, not to one screen object: the overlay outlives the screens made on
+// it, and a refit starts from where the last one left it.
+template <class Screen>
+class CFittedAspect
+{
+public:
+    static float& FittedAspect()
+    {
+        static float aspect = kAuthoredAspect;
+        return aspect;
+    }
+};
+
 float GetWindowAspect();
 // Relative cursor position of a mouse event (0..1 of the window).
 void GetMousePosition(const OIS::MouseEvent& e, float& x, float& y);

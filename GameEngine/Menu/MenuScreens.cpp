@@ -13,21 +13,6 @@ using VX::Menu::GetOverlayStore;
 using VX::Menu::PlayMenuMusic;
 using VX::Menu::PlayMenuSound;
 
-#define VX_FITTED_ASPECT(cls)                                                                                   \
-    float& cls::FittedAspect()                                                                                 \
-    {                                                                                                          \
-        static float aspect = kAuthoredAspect;                                                                 \
-        return aspect;                                                                                         \
-    }
-
-VX_FITTED_ASPECT(CMenuScreen_MainMenu)
-VX_FITTED_ASPECT(CMenuScreen_BriefingScreen)
-VX_FITTED_ASPECT(CMenuScreen_Loading)
-VX_FITTED_ASPECT(CMenuScreen_Pause)
-VX_FITTED_ASPECT(CMenuScreen_PauseBriefing)
-VX_FITTED_ASPECT(CMenuScreen_Credits)
-VX_FITTED_ASPECT(CMenuScreen_HighScores)
-
 namespace
 {
 std::string MissionText() { return std::to_string(GetMenuServices().missionNumber()); }

@@ -3,7 +3,7 @@
 // briefing, credits and the high scores.
 #include "GameEngine/Menu/MenuScreen.h"
 
-class CMenuScreen_MainMenu : public CMenuScreen
+class CMenuScreen_MainMenu : public CMenuScreen, public CFittedAspect<CMenuScreen_MainMenu>
 {
 public:
     explicit CMenuScreen_MainMenu(CMenuStateMachine* machine);
@@ -12,7 +12,6 @@ public:
     void Execute(Vorlanx* owner, float dt) override;
     void Exit(Vorlanx* owner) override;
     void OnAccept() override;
-    static float& FittedAspect();
 
 private:
     void FollowSaveFile();
@@ -21,7 +20,7 @@ private:
     std::string m_overlayName = "Menu/MainMenu";
 };
 
-class CMenuScreen_BriefingScreen : public CMenuScreen
+class CMenuScreen_BriefingScreen : public CMenuScreen, public CFittedAspect<CMenuScreen_BriefingScreen>
 {
 public:
     explicit CMenuScreen_BriefingScreen(CMenuStateMachine* machine);
@@ -29,10 +28,9 @@ public:
     void Enter(Vorlanx* owner) override;
     void Exit(Vorlanx* owner) override;
     void OnAccept() override;
-    static float& FittedAspect();
 };
 
-class CMenuScreen_Loading : public CMenuScreen
+class CMenuScreen_Loading : public CMenuScreen, public CFittedAspect<CMenuScreen_Loading>
 {
 public:
     explicit CMenuScreen_Loading(CMenuStateMachine* machine);
@@ -40,12 +38,11 @@ public:
     void Execute(Vorlanx* owner, float dt) override;
     void Exit(Vorlanx* owner) override;
     bool KeyPressed(const OIS::KeyEvent&) override { return true; }
-    static float& FittedAspect();
     // Menu frames left before the mission starts; outlives the screens.
     static int& FrameCounter();
 };
 
-class CMenuScreen_Pause : public CMenuScreen
+class CMenuScreen_Pause : public CMenuScreen, public CFittedAspect<CMenuScreen_Pause>
 {
 public:
     explicit CMenuScreen_Pause(CMenuStateMachine* machine);
@@ -54,10 +51,9 @@ public:
     void Exit(Vorlanx* owner) override;
     void OnAccept() override;
     void OnBack() override;
-    static float& FittedAspect();
 };
 
-class CMenuScreen_PauseBriefing : public CMenuScreen
+class CMenuScreen_PauseBriefing : public CMenuScreen, public CFittedAspect<CMenuScreen_PauseBriefing>
 {
 public:
     explicit CMenuScreen_PauseBriefing(CMenuStateMachine* machine);
@@ -65,10 +61,9 @@ public:
     void Enter(Vorlanx* owner) override;
     void Exit(Vorlanx* owner) override;
     void OnAccept() override;
-    static float& FittedAspect();
 };
 
-class CMenuScreen_Credits : public CMenuScreen
+class CMenuScreen_Credits : public CMenuScreen, public CFittedAspect<CMenuScreen_Credits>
 {
 public:
     explicit CMenuScreen_Credits(CMenuStateMachine* machine);
@@ -79,13 +74,12 @@ public:
     void OnAccept() override;
     void OnBack() override;
     float GetScrollOffset() const { return m_offset; }
-    static float& FittedAspect();
 
 private:
     float m_offset = 0.625f;
 };
 
-class CMenuScreen_HighScores : public CMenuScreen
+class CMenuScreen_HighScores : public CMenuScreen, public CFittedAspect<CMenuScreen_HighScores>
 {
 public:
     explicit CMenuScreen_HighScores(CMenuStateMachine* machine);
@@ -94,5 +88,4 @@ public:
     void Exit(Vorlanx* owner) override;
     void OnAccept() override;
     void OnBack() override;
-    static float& FittedAspect();
 };

@@ -38,18 +38,6 @@ std::function<bool(MissionStatsView&)>& MissionStatsSource()
     return source;
 }
 
-float& CMenuScreen_MissionCompletedStats::FittedAspect()
-{
-    static float aspect = kAuthoredAspect;
-    return aspect;
-}
-
-float& CMenuScreen_MissionFailedStats::FittedAspect()
-{
-    static float aspect = kAuthoredAspect;
-    return aspect;
-}
-
 CMenuScreen_MissionCompletedStats::CMenuScreen_MissionCompletedStats(CMenuStateMachine* machine)
     : CMenuScreen(machine, EMenuScreen_MissionCompletedStats)
 {

@@ -22,7 +22,7 @@ struct MissionStatsView
 // Returns false when there is no finished mission to read.
 std::function<bool(MissionStatsView&)>& MissionStatsSource();
 
-class CMenuScreen_MissionCompletedStats : public CMenuScreen
+class CMenuScreen_MissionCompletedStats : public CMenuScreen, public CFittedAspect<CMenuScreen_MissionCompletedStats>
 {
 public:
     explicit CMenuScreen_MissionCompletedStats(CMenuStateMachine* machine);
@@ -31,7 +31,6 @@ public:
     void Exit(Vorlanx* owner) override;
     void OnAccept() override;
     void OnBack() override {}
-    static float& FittedAspect();
 
     // "m:ss" of whole seconds.
     static std::string FormatPlayTime(float seconds);
@@ -41,7 +40,7 @@ private:
     void SetSecondaryMark(bool completed);
 };
 
-class CMenuScreen_MissionFailedStats : public CMenuScreen
+class CMenuScreen_MissionFailedStats : public CMenuScreen, public CFittedAspect<CMenuScreen_MissionFailedStats>
 {
 public:
     explicit CMenuScreen_MissionFailedStats(CMenuStateMachine* machine);
@@ -50,5 +49,4 @@ public:
     void Exit(Vorlanx* owner) override;
     void OnAccept() override;
     void OnBack() override {}
-    static float& FittedAspect();
 };

@@ -8,18 +8,6 @@
 
 using VX::Menu::PlayMenuSound;
 
-#define VX_FITTED_ASPECT(cls)                                                                                   \
-    float& cls::FittedAspect()                                                                                 \
-    {                                                                                                          \
-        static float aspect = kAuthoredAspect;                                                                 \
-        return aspect;                                                                                         \
-    }
-
-VX_FITTED_ASPECT(CMenuScreen_Options)
-VX_FITTED_ASPECT(CMenuScreen_Controls)
-VX_FITTED_ASPECT(CMenuScreen_ConfigureKeyboard)
-VX_FITTED_ASPECT(CMenuScreen_ConfigureGamepad)
-
 // ---------------------------------------------------------------- options
 
 CMenuScreen_Options::CMenuScreen_Options(CMenuStateMachine* machine) : CMenuScreen(machine, EMenuScreen_Options) {}

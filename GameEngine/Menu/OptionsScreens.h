@@ -3,7 +3,7 @@
 // gamepad bindings.
 #include "GameEngine/Menu/MenuScreen.h"
 
-class CMenuScreen_Options : public CMenuScreen
+class CMenuScreen_Options : public CMenuScreen, public CFittedAspect<CMenuScreen_Options>
 {
 public:
     explicit CMenuScreen_Options(CMenuStateMachine* machine);
@@ -12,10 +12,9 @@ public:
     void Exit(Vorlanx* owner) override;
     void OnAccept() override;
     void OnBack() override { Goto(EMenuScreen_MainMenu); }
-    static float& FittedAspect();
 };
 
-class CMenuScreen_Controls : public CMenuScreen
+class CMenuScreen_Controls : public CMenuScreen, public CFittedAspect<CMenuScreen_Controls>
 {
 public:
     CMenuScreen_Controls(CMenuStateMachine* machine, int id, int backId);
@@ -24,10 +23,9 @@ public:
     void Exit(Vorlanx* owner) override;
     void OnAccept() override;
     void OnBack() override { Goto(m_backId); }
-    static float& FittedAspect();
 };
 
-class CMenuScreen_ConfigureKeyboard : public CMenuScreen
+class CMenuScreen_ConfigureKeyboard : public CMenuScreen, public CFittedAspect<CMenuScreen_ConfigureKeyboard>
 {
 public:
     CMenuScreen_ConfigureKeyboard(CMenuStateMachine* machine, int backId);
@@ -36,10 +34,9 @@ public:
     void Exit(Vorlanx* owner) override;
     void OnAccept() override;
     void OnBack() override { Goto(m_backId); }
-    static float& FittedAspect();
 };
 
-class CMenuScreen_ConfigureGamepad : public CMenuScreen
+class CMenuScreen_ConfigureGamepad : public CMenuScreen, public CFittedAspect<CMenuScreen_ConfigureGamepad>
 {
 public:
     CMenuScreen_ConfigureGamepad(CMenuStateMachine* machine, int backId);
@@ -52,7 +49,6 @@ public:
     bool MouseMoved(const OIS::MouseEvent& e) override;
     bool MousePressed(const OIS::MouseEvent& e, OIS::MouseButtonID button) override;
     bool MouseReleased(const OIS::MouseEvent& e, OIS::MouseButtonID button) override;
-    static float& FittedAspect();
 
 private:
     void RefreshBindings();

@@ -143,12 +143,6 @@ bool CMenuItem_ShopCarSelect::MouseReleased(const OIS::MouseEvent& e, OIS::Mouse
 
 // ---------------------------------------------------------------- shop
 
-float& CMenuScreen_Shop::FittedAspect()
-{
-    static float aspect = kAuthoredAspect;
-    return aspect;
-}
-
 CMenuScreen_Shop::CMenuScreen_Shop(CMenuStateMachine* machine) : CMenuScreen(machine, EMenuScreen_Shop, EMenuScreen_BriefingScreen)
 {
 }

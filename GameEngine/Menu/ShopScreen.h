@@ -34,7 +34,7 @@ private:
     int m_selected = 7;
 };
 
-class CMenuScreen_Shop : public CMenuScreen
+class CMenuScreen_Shop : public CMenuScreen, public CFittedAspect<CMenuScreen_Shop>
 {
 public:
     explicit CMenuScreen_Shop(CMenuStateMachine* machine);
@@ -46,7 +46,6 @@ public:
     bool MouseReleased(const OIS::MouseEvent& e, OIS::MouseButtonID button) override;
     void OnAccept() override;
     void OnBack() override;
-    static float& FittedAspect();
 
     CNonSelectableItem_DiscreteBar& GetBar(int kind) { return *m_bars[kind]; }
 

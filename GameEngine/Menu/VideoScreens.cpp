@@ -7,12 +7,6 @@
 using VX::Menu::GetMenuServices;
 using VX::Menu::GetOverlayStore;
 
-float& CMenuScreen_SplashTalvor::FittedAspect()
-{
-    static float aspect = kAuthoredAspect;
-    return aspect;
-}
-
 namespace
 {
 const char* const kBlackScreen = "VXfx/BlackScreen";

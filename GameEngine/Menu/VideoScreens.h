@@ -3,7 +3,7 @@
 // outro videos.
 #include "GameEngine/Menu/MenuScreen.h"
 
-class CMenuScreen_SplashTalvor : public CMenuScreen
+class CMenuScreen_SplashTalvor : public CMenuScreen, public CFittedAspect<CMenuScreen_SplashTalvor>
 {
 public:
     explicit CMenuScreen_SplashTalvor(CMenuStateMachine* machine);
@@ -13,7 +13,6 @@ public:
     bool KeyPressed(const OIS::KeyEvent& e) override;
     void OnAccept() override { m_skip = true; }
     void OnBack() override { m_skip = true; }
-    static float& FittedAspect();
 
     int GetPhase() const { return m_phase; }
     float GetAlpha() const { return m_alpha; }

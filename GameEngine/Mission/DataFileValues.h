@@ -17,6 +17,7 @@ namespace DataFile
 // "<file> line <row>, <element> \"<attribute>\": <problem>" to the log.
 void LogFieldError(const std::string& file, const TiXmlElement* element, const char* attribute,
                    const std::string& problem);
+// To the engine log as critical; to stderr before the log exists.
 void LogError(const std::string& message);
 
 int ReadInt(const std::string& file, const TiXmlElement* element, const char* attribute, int defaultValue,

@@ -227,6 +227,21 @@ void CMissionAllDeadButSuccess::Exit(CMission* mission)
 
 // ---------------------------------------------------------------- end states
 
+void CMissionEndState::Execute(CMission* mission, float dt)
+{
+    if (IsFinalMission(mission))
+    {
+        m_whiteAlpha += dt * 0.8f;
+        mission->GetHud().SetWhiteScreenAlpha(m_whiteAlpha);
+    }
+    if (m_handedOver || Now() < m_end)
+        return;
+    // Once only: the handler leaves the game mode, but a frame may still
+    // come before the switch.
+    m_handedOver = true;
+    HandOver(mission);
+}
+
 void CMissionFailed::Enter(CMission* mission)
 {
     if (mission->IsCarWrecked())
@@ -250,16 +265,8 @@ void CMissionFailed::Enter(CMission* mission)
     }
 }
 
-void CMissionFailed::Execute(CMission* mission, float dt)
+void CMissionFailed::HandOver(CMission* mission)
 {
-    if (IsFinalMission(mission))
-    {
-        m_whiteAlpha += dt * 0.8f;
-        mission->GetHud().SetWhiteScreenAlpha(m_whiteAlpha);
-    }
-    if (m_handedOver || Now() < m_end)
-        return;
-    m_handedOver = true;
     PlayerInfo& player = GetPlayerInfo();
     if (player.missionNumber == 1)
     {
@@ -286,18 +293,8 @@ void CMissionComplited::Enter(CMission* mission)
     m_end = Now() + 3.0;
 }
 
-void CMissionComplited::Execute(CMission* mission, float dt)
+void CMissionComplited::HandOver(CMission* mission)
 {
-    if (IsFinalMission(mission))
-    {
-        m_whiteAlpha += dt * 0.8f;
-        mission->GetHud().SetWhiteScreenAlpha(m_whiteAlpha);
-    }
-    if (m_handedOver || Now() < m_end)
-        return;
-    // Once only: the handler leaves the game mode, but a frame may still
-    // come before the switch.
-    m_handedOver = true;
     PlayerInfo& player = GetPlayerInfo();
     player.missionNumber = mission->GetMissionNumber() + 1;
     mission->GetServices().ApplyMissionRewards();

@@ -142,28 +142,41 @@ private:
     double m_end = 0;
 };
 
-class CMissionFailed : public CMissionState
+// The two end states: a message and a sound on entry; after the final
+// mission the white screen fades in; once the wait is over, one hand-over to
+// the application.
+class CMissionEndState : public CMissionState
 {
 public:
-    CMissionFailed() : CMissionState(MISSION_STATE_FAILED) {}
-    void Enter(CMission* mission) override;
     void Execute(CMission* mission, float dt) override;
 
-private:
+protected:
+    using CMissionState::CMissionState;
+    virtual void HandOver(CMission* mission) = 0;
+
     double m_end = 0;
+
+private:
     float m_whiteAlpha = 0;
     bool m_handedOver = false;
 };
 
-class CMissionComplited : public CMissionState
+class CMissionFailed : public CMissionEndState
 {
 public:
-    CMissionComplited() : CMissionState(MISSION_STATE_COMPLETED) {}
+    CMissionFailed() : CMissionEndState(MISSION_STATE_FAILED) {}
     void Enter(CMission* mission) override;
-    void Execute(CMission* mission, float dt) override;
 
 private:
-    double m_end = 0;
-    float m_whiteAlpha = 0;
-    bool m_handedOver = false;
+    void HandOver(CMission* mission) override;
+};
+
+class CMissionComplited : public CMissionEndState
+{
+public:
+    CMissionComplited() : CMissionEndState(MISSION_STATE_COMPLETED) {}
+    void Enter(CMission* mission) override;
+
+private:
+    void HandOver(CMission* mission) override;
 };

@@ -2,18 +2,17 @@
 
 #include "GameEngine/Application/AtomicFile.h"
 #include "GameEngine/Application/Vorlanx.h"
+#include "GameEngine/Mission/DataFileValues.h"
 #include "GameEngine/Save/PlayerInfo.h"
 #include "GameEngine/Vehicle/CarTables.h"
 #include "Platform/System/UserDataFolder.h"
 
 #include <OgreException.h>
-#include <OgreLogManager.h>
 #include <OgreStringConverter.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 
 namespace
@@ -26,14 +25,6 @@ constexpr int kWeaponKinds = kUpgradeTurbo - kUpgradeMachineGun + 1;
 constexpr int kLastMissionNumber = 18; // the story is finished
 constexpr long kSaveErrorLine = 65;
 constexpr long kLoadErrorLine = 174;
-
-void Log(const std::string& message)
-{
-    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
-        log->logMessage(message, Ogre::LML_CRITICAL);
-    else
-        std::cerr << message << '\n';
-}
 
 [[noreturn]] void ThrowInvalidState(const std::string& description, const char* source, long line)
 {
@@ -314,7 +305,7 @@ bool CGameDataSerializer::Load(PlayerInfo& player, const std::string& path)
         Apply(record, player);
         return true;
     }
-    Log("Save file " + path + " refused: " + reason + "; the progress is kept as it was");
+    VX::DataFile::LogError("Save file " + path + " refused: " + reason + "; the progress is kept as it was");
     return false;
 }
 
@@ -345,7 +336,7 @@ void InstallSaveFileLoader()
         }
         catch (const Ogre::Exception& e)
         {
-            Log(e.getDescription());
+            VX::DataFile::LogError(e.getDescription());
         }
     };
     (void)gLoaderInstalled;

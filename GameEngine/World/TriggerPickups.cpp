@@ -63,15 +63,6 @@ void GiveWeapon(int weaponId, int amount)
     else if (GetPlayerInfo().arsenal)
         GetPlayerInfo().arsenal->AddWeapon(weaponId, amount);
 }
-
-void Icon(bool add, EHudIcon icon, CWorldEntity& trigger)
-{
-    WorldObjects& w = GetWorldObjects();
-    if (add && w.addIcon)
-        w.addIcon(icon, trigger);
-    if (!add && w.removeIcon)
-        w.removeIcon(icon, trigger);
-}
 } // namespace
 
 int ParseWeaponPickupName(const std::string& name)
@@ -92,12 +83,12 @@ CTriggerCollision::CTriggerCollision(double x, double z)
 CTriggerGameFinish::CTriggerGameFinish(double x, double z)
 {
     CreateNode("TriggerGameFinish" + std::to_string(GetID()), x, z);
-    Icon(true, HUD_ICON_GAME_FINISH, *this);
+    ShowTriggerIcon(true, HUD_ICON_GAME_FINISH, *this);
 }
 
 CTriggerGameFinish::~CTriggerGameFinish()
 {
-    Icon(false, HUD_ICON_GAME_FINISH, *this);
+    ShowTriggerIcon(false, HUD_ICON_GAME_FINISH, *this);
 }
 
 void CTriggerGameFinish::OnVehicleNear(CWorldEntity* car)
@@ -246,14 +237,14 @@ CTriggerZombieArea::CTriggerZombieArea(int radius, double x, double z) : m_radiu
     CreateNode("TriggerZombieArea_" + std::to_string(GetID()), x, z);
     AttachMesh("Meshes/Misc/marker_subobjective.mesh");
     m_node->setScale(Ogre::Vector3(float(radius * 2 * 0.0055555557)));
-    Icon(true, HUD_ICON_ZOMBIE_AREA, *this);
+    ShowTriggerIcon(true, HUD_ICON_ZOMBIE_AREA, *this);
     m_iconShown = true;
 }
 
 CTriggerZombieArea::~CTriggerZombieArea()
 {
     if (m_iconShown)
-        Icon(false, HUD_ICON_ZOMBIE_AREA, *this);
+        ShowTriggerIcon(false, HUD_ICON_ZOMBIE_AREA, *this);
 }
 
 void CTriggerZombieArea::Update(float)
@@ -283,7 +274,7 @@ void CTriggerZombieArea::Update(float)
     {
         Hide();
         if (m_iconShown)
-            Icon(false, HUD_ICON_ZOMBIE_AREA, *this);
+            ShowTriggerIcon(false, HUD_ICON_ZOMBIE_AREA, *this);
         m_iconShown = false;
         if (w.hideZombieCounter)
             w.hideZombieCounter();

@@ -70,15 +70,6 @@ void SetHeld(CWorldEntity& car)
         v->SetHeld(true);
 }
 
-void Icon(bool add, EHudIcon icon, CWorldEntity& trigger)
-{
-    WorldObjects& w = GetWorldObjects();
-    if (add && w.addIcon)
-        w.addIcon(icon, trigger);
-    if (!add && w.removeIcon)
-        w.removeIcon(icon, trigger);
-}
-
 } // namespace
 
 double CarDistanceSq(const CWorldEntity& trigger)
@@ -156,7 +147,7 @@ CTriggerRescue::CTriggerRescue(int civiliansToRescue, double x, double z) : m_ci
     CreateNode(m_activeArrow->getName(), x, z);
     m_node->attachObject(m_activeArrow);
     SetMeshEntity(m_activeArrow);
-    Icon(true, HUD_ICON_RESCUE, *this);
+    ShowTriggerIcon(true, HUD_ICON_RESCUE, *this);
     SetEntityType(kEntityType);
     StartArrow(m_inactiveArrow);
     StartArrow(m_activeArrow);
@@ -167,7 +158,7 @@ CTriggerRescue::CTriggerRescue(int civiliansToRescue, double x, double z) : m_ci
 
 CTriggerRescue::~CTriggerRescue()
 {
-    Icon(false, HUD_ICON_RESCUE, *this);
+    ShowTriggerIcon(false, HUD_ICON_RESCUE, *this);
     m_stateMachine.reset();
     // The base destroys the arrow it shows; the other one goes here.
     Ogre::Entity* other = m_meshEntity == m_activeArrow ? m_inactiveArrow : m_activeArrow;
@@ -353,7 +344,7 @@ CTriggerSafeHouse::CTriggerSafeHouse(double x, double z, const Ogre::Quaternion&
     m_node->attachObject(m_inactiveMarker);
     SetMeshEntity(m_inactiveMarker);
     m_active = false;
-    Icon(true, HUD_ICON_SAFE_HOUSE, *this);
+    ShowTriggerIcon(true, HUD_ICON_SAFE_HOUSE, *this);
     SetEntityType(kEntityType);
     StartArrow(m_inactiveMarker);
     StartArrow(m_activeMarker);
@@ -364,7 +355,7 @@ CTriggerSafeHouse::CTriggerSafeHouse(double x, double z, const Ogre::Quaternion&
 
 CTriggerSafeHouse::~CTriggerSafeHouse()
 {
-    Icon(false, HUD_ICON_SAFE_HOUSE, *this);
+    ShowTriggerIcon(false, HUD_ICON_SAFE_HOUSE, *this);
     m_stateMachine.reset();
     Ogre::Entity* other = m_meshEntity == m_activeMarker ? m_inactiveMarker : m_activeMarker;
     if (m_node)

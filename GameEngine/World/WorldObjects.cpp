@@ -59,3 +59,12 @@ int PassengersAboard(CWorldEntity& car)
         return v->GetPassengersAboard();
     return 0;
 }
+
+void ShowTriggerIcon(bool shown, EHudIcon icon, CWorldEntity& trigger)
+{
+    WorldObjects& w = GetWorldObjects();
+    if (shown && w.addIcon)
+        w.addIcon(icon, trigger);
+    if (!shown && w.removeIcon)
+        w.removeIcon(icon, trigger);
+}

@@ -105,3 +105,6 @@ void AwardPoints(int points);
 int FreeSeats(CWorldEntity& car);
 // The civilians riding in the car (the hook's answer, else the car's own).
 int PassengersAboard(CWorldEntity& car);
+
+// Adds the HUD's icon for a trigger, or removes it.
+void ShowTriggerIcon(bool shown, EHudIcon icon, CWorldEntity& trigger);

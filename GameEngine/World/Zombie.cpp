@@ -53,7 +53,6 @@ const std::string ZombieMaterials[kZombieMaterialCount] = {
 
 namespace
 {
-const double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 const double kSmallestNormal = std::numeric_limits<double>::min();
 const char* const kNormalMesh = "Meshes/Zombies/zombie_normal.mesh";
 const char* const kFemaleMesh = "Meshes/Zombies/zombie_thrower_female.mesh";
@@ -63,17 +62,6 @@ double RandomFraction() { return WorldRandomFraction(); }
 Ogre::SceneManager* WorldSceneManager()
 {
     return gGameWorld ? gGameWorld->GetSceneManager() : nullptr;
-}
-
-// Wraps to (-180, 180] so the zombie turns the short way round.
-double WrapDegrees(double d)
-{
-    d = std::fmod(d, 360.0);
-    if (d > 180.0)
-        d -= 360.0;
-    else if (d <= -180.0)
-        d += 360.0;
-    return d;
 }
 
 void SendDamage(int sender, int receiver, const DamageInfo& info)
@@ -550,13 +538,7 @@ void CBaseZombie::UpdateMovement(float dt)
         }
     }
 
-    const double current = GetNodeOrientation().getYaw().valueDegrees();
-    const double desired = std::atan2(m_heading.x, m_heading.y) * kDegreesPerRadian;
-    double delta = WrapDegrees(desired - current);
-    if (std::fabs(delta) < m_maxTurnRate || pushed)
-        SetPosition(next);
-    delta = std::clamp(delta, -m_maxTurnRate, m_maxTurnRate);
-    SetNodeOrientation(Ogre::Quaternion(Ogre::Degree(float(current + delta)), Ogre::Vector3::UNIT_Y));
+    TurnAndMove(next, pushed);
     m_steeringForce = Vector2D(0, 0);
 }
 

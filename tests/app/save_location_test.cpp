@@ -1,19 +1,10 @@
 #include "GameEngine/Application/Vorlanx.h"
+#include "tests/common/FileBytes.h"
 #include "user_folder_fixture.h"
 
 #include <fstream>
-#include <sstream>
 
-namespace
-{
-std::string ReadFile(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-} // namespace
+using VX::Test::ReadBytes;
 
 using SaveLocationTest = UserFolderTest;
 
@@ -26,7 +17,7 @@ TEST_F(SaveLocationTest, FirstCheckMarksThePerUserSaveLocationAndSavesTheSetting
         EXPECT_EQ(application.getSettings().GetIntSetting("AppDataSaveLocation", 0), 1);
     }
     EXPECT_EQ(gApplication, nullptr);
-    EXPECT_EQ(ReadFile(UserFolder() / "Vorlanx.cfg"), "[General]\nAppDataSaveLocation=1\n");
+    EXPECT_EQ(ReadBytes(UserFolder() / "Vorlanx.cfg"), "[General]\nAppDataSaveLocation=1\n");
 }
 
 TEST_F(SaveLocationTest, AnAlreadyMovedSaveIsLeftAlone)
@@ -37,5 +28,5 @@ TEST_F(SaveLocationTest, AnAlreadyMovedSaveIsLeftAlone)
     application.getSettings().RestoreConfig();
     application.getSettings().SetSetting("Bloom", "Off"); // unsaved change stays unsaved
     application.checkSaveLocation();
-    EXPECT_EQ(ReadFile(UserFolder() / "Vorlanx.cfg"), "[General]\nAppDataSaveLocation=1\nBloom=On\n");
+    EXPECT_EQ(ReadBytes(UserFolder() / "Vorlanx.cfg"), "[General]\nAppDataSaveLocation=1\nBloom=On\n");
 }

@@ -1,27 +1,11 @@
 #include "GameEngine/Application/VorlanxConfig.h"
+#include "tests/common/FileBytes.h"
 #include "user_folder_fixture.h"
 
 #include <OgreException.h>
 
-#include <fstream>
-#include <sstream>
-
-namespace
-{
-std::string ReadFile(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::filesystem::path& p, const std::string& text)
-{
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
-} // namespace
+using VX::Test::ReadBytes;
+using VX::Test::WriteBytes;
 
 using SettingsTest = UserFolderTest;
 
@@ -32,7 +16,7 @@ TEST_F(SettingsTest, SavesGeneralSectionWithAscendingKeysAndRestoresThem)
     config.SetSetting("Bloom", "On");
     config.SetSetting("AppDataSaveLocation", "1");
     config.SaveConfig();
-    EXPECT_EQ(ReadFile(UserFolder() / "Vorlanx.cfg"), "[General]\nAppDataSaveLocation=1\nBloom=On\nShadow Type=Soft\n");
+    EXPECT_EQ(ReadBytes(UserFolder() / "Vorlanx.cfg"), "[General]\nAppDataSaveLocation=1\nBloom=On\nShadow Type=Soft\n");
 
     VorlanxConfig restored;
     ASSERT_TRUE(restored.RestoreConfig());
@@ -64,10 +48,10 @@ TEST_F(SettingsTest, ReadingKeepsSpacesSplitsAtAnySeparatorAndMergesSections)
 
 TEST_F(SettingsTest, EmptySaveLeavesAnExistingFileUntouched)
 {
-    WriteFile(UserFolder() / "Vorlanx.cfg", "[General]\nBloom=Off\n");
+    WriteBytes(UserFolder() / "Vorlanx.cfg", "[General]\nBloom=Off\n");
     VorlanxConfig config;
     config.SaveConfig();
-    EXPECT_EQ(ReadFile(UserFolder() / "Vorlanx.cfg"), "[General]\nBloom=Off\n");
+    EXPECT_EQ(ReadBytes(UserFolder() / "Vorlanx.cfg"), "[General]\nBloom=Off\n");
 }
 
 TEST_F(SettingsTest, MissingOrUnreadableFileKeepsTheDefaults)
@@ -83,7 +67,7 @@ TEST_F(SettingsTest, MissingOrUnreadableFileKeepsTheDefaults)
 
 TEST_F(SettingsTest, GarbageFileRestoresWithoutCrashing)
 {
-    WriteFile(UserFolder() / "Vorlanx.cfg", std::string("\x01\x02\xff\n=\n\0\0Bloom=On\r\n", 18));
+    WriteBytes(UserFolder() / "Vorlanx.cfg", std::string("\x01\x02\xff\n=\n\0\0Bloom=On\r\n", 18));
     VorlanxConfig config;
     EXPECT_TRUE(config.RestoreConfig());
     EXPECT_EQ(config.GetSetting("Bloom", "Off"), "Off"); // the NUL bytes belong to the key
@@ -92,7 +76,7 @@ TEST_F(SettingsTest, GarbageFileRestoresWithoutCrashing)
 
 TEST_F(SettingsTest, FailedSaveRaisesAndLeavesTheOldFileWhole)
 {
-    WriteFile(UserFolder() / "Vorlanx.cfg", "[General]\nBloom=Off\n");
+    WriteBytes(UserFolder() / "Vorlanx.cfg", "[General]\nBloom=Off\n");
     std::filesystem::create_directories(UserFolder() / "Vorlanx.cfg.tmp"); // blocks the write
     VorlanxConfig config;
     config.SetSetting("Bloom", "On");
@@ -106,5 +90,5 @@ TEST_F(SettingsTest, FailedSaveRaisesAndLeavesTheOldFileWhole)
         EXPECT_EQ(e.getDescription(), "Cannot create settings file.");
         EXPECT_EQ(e.getSource(), "VorlanxConfig::SaveConfig");
     }
-    EXPECT_EQ(ReadFile(UserFolder() / "Vorlanx.cfg"), "[General]\nBloom=Off\n");
+    EXPECT_EQ(ReadBytes(UserFolder() / "Vorlanx.cfg"), "[General]\nBloom=Off\n");
 }

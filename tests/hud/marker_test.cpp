@@ -1,46 +1,19 @@
-#include "mock_hud_store.h"
-
-#include "GameEngine/Frontend/Hud.h"
-#include "GameEngine/GameClock.h"
+#include "hud_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class MarkerTest : public ::testing::Test
+class MarkerTest : public HudFixture
 {
 protected:
     void SetUp() override
     {
-        clock.Install();
-        store.AddHudScripts();
-        VX::Hud::SetHudOverlayStore(&store);
-        VX::Hud::SetHudGameSource(&source);
-        source.car.exists = true;
-        source.car.health = source.car.maxHealth = 500;
-        source.car.seats = 4;
         source.LookDownNegativeZ();
         source.car.position = Ogre::Vector3(0, 0, -100); // the camera sits behind the car
-        hud = std::make_unique<CHud>();
-    }
-    void TearDown() override
-    {
-        hud.reset();
-        VX::Hud::SetHudOverlayStore(nullptr);
-        VX::Hud::SetHudGameSource(nullptr);
-        VX::SetClock(nullptr);
-    }
-    void Frame(float dt = 0.02f)
-    {
-        clock.Advance(dt);
-        hud->Update(dt);
+        HudFixture::SetUp();
     }
     CBaseMarker& Rescue() { return *hud->GetRescueMarkers().front(); }
-
-    VX::ManualClock clock;
-    FakeHudStore store;
-    FakeHudSource source;
-    std::unique_ptr<CHud> hud;
 };
 
 TEST_F(MarkerTest, RescueIconCreatesItsNamedElementsAndRemovalDestroysThem)

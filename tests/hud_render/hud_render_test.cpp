@@ -4,6 +4,7 @@
 #include "GameEngine/Frontend/HudOverlayStore.h"
 #include "GameEngine/Frontend/HudSources.h"
 #include "GameEngine/GameClock.h"
+#include "tests/common/Xvfb.h"
 
 #include <OgreCamera.h>
 #include <OgreImage.h>
@@ -16,46 +17,12 @@
 #include <Overlay/OgreOverlaySystem.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <cstdlib>
-#include <cstring>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
-int StartXvfb()
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return 0;
-    const int pid = fork();
-    if (pid == 0)
-    {
-        close(fds[0]);
-        // Keep the test's output pipe free: ctest waits for every holder.
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    char buf[32] = {};
-    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
-    close(fds[0]);
-    if (n > 0)
-    {
-        std::string display(buf);
-        setenv("DISPLAY", (":" + display.substr(0, display.find('\n'))).c_str(), 1);
-    }
-    return pid;
-}
-
 class ShownSource : public VX::Hud::IHudGameSource
 {
 public:
@@ -93,24 +60,11 @@ public:
     VX::Hud::HudCameraView GetCamera() const override { return {}; }
 };
 
-struct XServer
-{
-    int pid = std::getenv("DISPLAY") ? 0 : StartXvfb();
-    ~XServer()
-    {
-        if (pid > 0)
-        {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
 } // namespace
 
 void RenderHudTestWindow(const std::function<void(Ogre::Root&, Ogre::RenderWindow&)>& body)
 {
-    XServer xserver;
+    VX::Test::Xvfb xserver;
     auto* log = new Ogre::LogManager();
     log->createLog("hud_render.log", true, false, false);
     {

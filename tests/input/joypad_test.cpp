@@ -2,6 +2,7 @@
 #include "GameEngine/GameClock.h"
 #include "GameEngine/VXJoyPad.h"
 #include "mock_devices.h"
+#include "tests/common/FileBytes.h"
 
 #include <gtest/gtest.h>
 #include <OgreException.h>
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -48,10 +48,7 @@ protected:
 
 TEST_F(JoyPadTest, FirstStartWritesTheDefaults)
 {
-    std::ifstream in(GetControllerConfigPath(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(),
+    EXPECT_EQ(VX::Test::ReadBytes(GetControllerConfigPath()),
               "<controller>\n"
               "    <forward>\n        <axis value=\"-4\"/>\n    </forward>\n"
               "    <backward>\n        <axis value=\"+4\"/>\n    </backward>\n"

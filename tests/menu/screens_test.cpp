@@ -264,3 +264,21 @@ TEST_F(ScreensTest, OverlaysAreFittedToTheWindowOnceAndRestored)
     RestoreOverlayLayout(o);
     EXPECT_NEAR(e.top, top, 1e-5f);
 }
+
+TEST_F(ScreensTest, EachScreenClassRemembersTheAspectItsOwnOverlayWasFittedTo)
+{
+    store.windowWidth = 1280;
+    store.windowHeight = 720;
+    MockElement& e = store.Element("Menu/Pause_Title");
+    const float width = e.width;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        // A fresh machine makes fresh screen objects on the same overlays.
+        machine = std::make_unique<CMenuStateMachine>(nullptr);
+        Open(EMenuScreen_Pause);
+        EXPECT_NEAR(e.width, width * 0.75f, 1e-5f) << "pass " << pass;
+    }
+    EXPECT_NEAR(CMenuScreen_Pause::FittedAspect(), 1280.0f / 720.0f, 1e-5f);
+    EXPECT_EQ(CMenuScreen_PauseBriefing::FittedAspect(), kAuthoredAspect);
+    EXPECT_EQ(CMenuScreen_Credits::FittedAspect(), kAuthoredAspect);
+}

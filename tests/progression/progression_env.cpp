@@ -5,8 +5,6 @@
 #include <OgreResourceGroupManager.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace
@@ -52,18 +50,4 @@ void SaveFolderTest::TearDown()
         ::unsetenv("XDG_DATA_HOME");
     std::error_code ec;
     std::filesystem::remove_all(m_root, ec);
-}
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
 }

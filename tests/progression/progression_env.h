@@ -3,6 +3,7 @@
 // default group holds the game's media and this folder's data files, and a
 // fresh per-user folder and working folder for each save-file test.
 #include "../resources/headless_root.h"
+#include "tests/common/FileBytes.h"
 
 #include "Platform/System/SettingsAccess.h"
 
@@ -48,5 +49,5 @@ private:
     bool m_hadXdg = false;
 };
 
-std::string ReadBytes(const std::filesystem::path& path);
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+using VX::Test::ReadBytes;
+using VX::Test::WriteBytes;

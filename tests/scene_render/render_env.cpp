@@ -11,49 +11,12 @@
 #include <OgreScriptCompiler.h>
 #include <OgreViewport.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
-int StartXvfb()
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return 0;
-    int pid = fork();
-    if (pid == 0)
-    {
-        close(fds[0]);
-        std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    // The server writes its display number and a newline once it is ready.
-    std::string number;
-    char c = 0;
-    while (true)
-    {
-        ssize_t n = read(fds[0], &c, 1);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0 || c == '\n')
-            break;
-        number += c;
-    }
-    close(fds[0]);
-    if (!number.empty())
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-    return pid;
-}
-
 std::shared_ptr<VX::ShaderConfiguratorCallback> gShaders;
 } // namespace
 
@@ -65,8 +28,6 @@ RenderEnv& RenderEnv::Get()
 
 RenderEnv::RenderEnv()
 {
-    if (!std::getenv("DISPLAY"))
-        xvfbPid = StartXvfb();
     auto* log = new Ogre::LogManager();
     log->createLog("scene_render.log", true, false, false);
     root = std::make_unique<Ogre::Root>("", "", "");
@@ -100,11 +61,6 @@ RenderEnv::RenderEnv()
 RenderEnv::~RenderEnv()
 {
     root.reset();
-    if (xvfbPid > 0)
-    {
-        kill(xvfbPid, SIGTERM);
-        waitpid(xvfbPid, nullptr, 0);
-    }
 }
 
 Ogre::SceneManager* RenderEnv::NewSceneManager(const std::string& name)

@@ -1,6 +1,8 @@
 #pragma once
 // One GL engine root with a 1024 x 768 window for the whole test program.
 // Without a display it starts its own Xvfb server first.
+#include "tests/common/Xvfb.h"
+
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
 
@@ -28,9 +30,9 @@ public:
 
 private:
     RenderEnv();
+    VX::Test::Xvfb xvfb; // first up, last down
     std::unique_ptr<Ogre::Root> root;
     Ogre::RenderWindow* window = nullptr;
     Ogre::Camera* camera = nullptr;
     std::unique_ptr<Ogre::SceneManagerFactory> factory;
-    int xvfbPid = 0;
 };

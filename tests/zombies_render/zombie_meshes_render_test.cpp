@@ -1,6 +1,8 @@
 // The generated zombies on screen: every kind loads with its skeleton and
 // the animations the game plays, its body parts exist, and a lit frame of
 // all six mid-walk is written to "zombies.png" for a person to look at.
+#include "tests/common/Xvfb.h"
+
 #include <OgreAnimationState.h>
 #include <OgreCamera.h>
 #include <OgreEntity.h>
@@ -18,13 +20,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -32,45 +30,12 @@ const char* const kKinds[] = {"zombie_normal", "zombie_thrower_female", "zombie_
                               "zombie_exploding", "zombie_thrower_fat_female", "zombie_dog"};
 const char* const kAnimations[] = {"idle", "attack1", "attack2", "start_walk", "walk1", "walk2", "walk3", "stop_walk"};
 
-int StartXvfb()
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return 0;
-    const int pid = fork();
-    if (pid == 0)
-    {
-        close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (true)
-    {
-        const ssize_t n = read(fds[0], &c, 1);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0 || c == '\n')
-            break;
-        number += c;
-    }
-    close(fds[0]);
-    if (!number.empty())
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-    return pid;
-}
-
 class ZombieRender : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        if (!std::getenv("DISPLAY"))
-            xvfb = StartXvfb();
+        xvfb = std::make_unique<VX::Test::Xvfb>();
         logs = new Ogre::LogManager();
         logs->createLog("zombies_render.log", true, false, false);
         root = new Ogre::Root("", "", "");
@@ -90,13 +55,9 @@ protected:
     {
         delete root;
         delete logs;
-        if (xvfb > 0)
-        {
-            kill(xvfb, SIGTERM);
-            waitpid(xvfb, nullptr, 0);
-        }
+        xvfb.reset();
     }
-    static inline int xvfb = 0;
+    static inline std::unique_ptr<VX::Test::Xvfb> xvfb;
     static inline Ogre::LogManager* logs = nullptr;
     static inline Ogre::Root* root = nullptr;
     static inline Ogre::RenderWindow* window = nullptr;

@@ -13,6 +13,7 @@
 // The chassis hull "<car>_c1.nxs" is the convex hull of the body (wheels
 // left out), in the same frame.
 #include "ContentTool.h"
+#include "WorldMeshKit.h"
 
 #include "Platform/Physics/CookedMesh.h"
 
@@ -22,9 +23,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <stdexcept>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -43,19 +41,11 @@ const ColourValue kHeadlight(1.0f, 1.0f, 0.8f);
 const ColourValue kTaillight(0.7f, 0.0f, 0.0f);
 const ColourValue kChrome(0.7f, 0.72f, 0.75f);
 
-struct Vertex
-{
-    Vector3 pos, normal;
-    ColourValue colour;
-    float u, v;
-};
-
-// Geometry of one sub-mesh while it is built.
+// Geometry of one sub-mesh while it is built: flat quads of four vertices
+// each, with planar texture coordinates.
 struct Part
 {
-    std::vector<Vertex> vertices;
-    std::vector<Ogre::uint16> indices;
-    std::vector<int> bones; // one per vertex
+    WorldMeshKit::Shape shape;
 
     void Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const ColourValue& col,
               int bone = 0)
@@ -64,7 +54,7 @@ struct Part
         if (n.squaredLength() < 1e-8f)
             n = (c - a).crossProduct(d - a);
         n.normalise();
-        const auto base = static_cast<Ogre::uint16>(vertices.size());
+        const auto base = static_cast<Ogre::uint16>(shape.vertices.size());
         for (const Vector3* p : {&a, &b, &c, &d})
         {
             // Planar coordinates on the dominant axis: the damage textures
@@ -76,11 +66,11 @@ struct Part
                 u = p->z / 40, v = p->y / 40;
             else
                 u = p->x / 40, v = p->y / 40;
-            vertices.push_back({*p, n, col, u, v});
-            bones.push_back(bone);
+            shape.vertices.push_back({*p, n, col, u, v});
+            shape.bones.push_back(bone);
         }
         for (int i : {0, 1, 2, 0, 2, 3})
-            indices.push_back(static_cast<Ogre::uint16>(base + i));
+            shape.indices.push_back(static_cast<Ogre::uint16>(base + i));
     }
 
     // A solid with a rectangular floor and a rectangular top that may be
@@ -102,10 +92,10 @@ struct Part
     {
         const float zc = (mn.z + mx.z) / 2, zh = (mx.z - mn.z) / 2;
         // Prism is centred on z = 0; shift by building then offsetting.
-        const size_t first = vertices.size();
+        const size_t first = shape.vertices.size();
         Prism(mn.x, mx.x, mn.x, mx.x, mn.y, mx.y, zh, zh, col, col, bone);
-        for (size_t i = first; i < vertices.size(); ++i)
-            vertices[i].pos.z += zc;
+        for (size_t i = first; i < shape.vertices.size(); ++i)
+            shape.vertices[i].pos.z += zc;
     }
 
     // A wheel around its centre, axle along z.
@@ -364,58 +354,6 @@ FileLayout ReadLayout(const CarSpec& c, const std::string& mediaDir)
     return layout;
 }
 
-Ogre::SubMesh* BuildSubMesh(Ogre::Mesh* mesh, const Part& part, const std::string& material,
-                            Ogre::AxisAlignedBox& bounds)
-{
-    using namespace Ogre;
-    SubMesh* sub = mesh->createSubMesh();
-    sub->useSharedVertices = false;
-    sub->setMaterialName(material);
-    sub->vertexData = new VertexData();
-    VertexData* vd = sub->vertexData;
-    vd->vertexCount = part.vertices.size();
-    VertexDeclaration* decl = vd->vertexDeclaration;
-    size_t off = 0;
-    off += decl->addElement(0, off, VET_FLOAT3, VES_POSITION).getSize();
-    off += decl->addElement(0, off, VET_FLOAT3, VES_NORMAL).getSize();
-    off += decl->addElement(0, off, VET_COLOUR_ABGR, VES_DIFFUSE).getSize();
-    off += decl->addElement(0, off, VET_FLOAT2, VES_TEXTURE_COORDINATES, 0).getSize();
-    HardwareVertexBufferSharedPtr vb = HardwareBufferManager::getSingleton().createVertexBuffer(
-        off, vd->vertexCount, HardwareBuffer::HBU_STATIC_WRITE_ONLY);
-    std::vector<unsigned char> bytes(off * vd->vertexCount);
-    unsigned char* dst = bytes.data();
-    for (const Vertex& v : part.vertices)
-    {
-        float f[6] = {v.pos.x, v.pos.y, v.pos.z, v.normal.x, v.normal.y, v.normal.z};
-        std::memcpy(dst, f, sizeof f);
-        const uint32 col = v.colour.getAsABGR();
-        std::memcpy(dst + 24, &col, 4);
-        float uv[2] = {v.u, v.v};
-        std::memcpy(dst + 28, uv, sizeof uv);
-        dst += off;
-        bounds.merge(v.pos);
-    }
-    vb->writeData(0, bytes.size(), bytes.data());
-    vd->vertexBufferBinding->setBinding(0, vb);
-
-    HardwareIndexBufferSharedPtr ib = HardwareBufferManager::getSingleton().createIndexBuffer(
-        HardwareIndexBuffer::IT_16BIT, part.indices.size(), HardwareBuffer::HBU_STATIC_WRITE_ONLY);
-    ib->writeData(0, part.indices.size() * 2, part.indices.data());
-    sub->indexData->indexBuffer = ib;
-    sub->indexData->indexCount = part.indices.size();
-    sub->indexData->indexStart = 0;
-
-    for (size_t i = 0; i < part.bones.size(); ++i)
-    {
-        VertexBoneAssignment vba;
-        vba.vertexIndex = static_cast<unsigned int>(i);
-        vba.boneIndex = static_cast<unsigned short>(part.bones[i]);
-        vba.weight = 1.0f;
-        sub->addBoneAssignment(vba);
-    }
-    return sub;
-}
-
 void BuildCar(const CarSpec& c, ContentContext& ctx)
 {
     using namespace Ogre;
@@ -442,7 +380,7 @@ void BuildCar(const CarSpec& c, ContentContext& ctx)
     Part body, tyres;
     c.paint(body, c);
     std::vector<Vector3> hull;
-    for (Vertex& v : body.vertices)
+    for (WorldMeshKit::Vertex& v : body.shape.vertices)
     {
         v.pos.y += lift;
         hull.push_back(v.pos);
@@ -450,27 +388,15 @@ void BuildCar(const CarSpec& c, ContentContext& ctx)
     for (size_t i = 0; i < wheels.size(); ++i)
         tyres.Wheel(wheels[i].centre, wheels[i].radius, wheels[i].width, static_cast<int>(i + 1));
 
-    // The serialiser only keeps material names that exist.
-    for (const std::string& m : {c.material, std::string("Manmade/car_wheel")})
-        if (!MaterialManager::getSingleton().resourceExists(m, "General"))
-            MaterialManager::getSingleton().create(m, "General");
     MeshPtr mesh = MeshManager::getSingleton().createManual(meshName, "General");
     AxisAlignedBox bounds;
-    BuildSubMesh(mesh.get(), body, c.material, bounds);
-    BuildSubMesh(mesh.get(), tyres, "Manmade/car_wheel", bounds);
-    mesh->_setBounds(bounds);
-    mesh->_setBoundingSphereRadius((bounds.getMaximum() - bounds.getMinimum()).length() / 2);
-    mesh->_notifySkeleton(skel);
-    for (unsigned short i = 0; i < mesh->getNumSubMeshes(); ++i)
-    {
-        SubMesh* sub = mesh->getSubMesh(i);
-        VertexDeclaration* newDecl = sub->vertexData->vertexDeclaration->getAutoOrganisedDeclaration(true, false, false);
-        sub->vertexData->reorganiseBuffers(newDecl);
-    }
-    mesh->_compileBoneAssignments();
+    WorldMeshKit::AddSubMesh(mesh.get(), body.shape, c.material, bounds);
+    WorldMeshKit::AddSubMesh(mesh.get(), tyres.shape, "Manmade/car_wheel", bounds);
+    WorldMeshKit::Finish(mesh, bounds);
     // Skeleton links are stored relative to the mesh's own folder, as the
     // game's mesh loader expects ("taxi.skeleton" beside "taxi.mesh").
-    mesh->setSkeletonName(c.base + ".skeleton");
+    WorldMeshKit::BindToSkeleton(mesh, std::vector<const WorldMeshKit::Shape*>{&body.shape, &tyres.shape}, skel,
+                                 c.base + ".skeleton");
 
     VX::Physics::WriteCookedMeshFile(ctx.Path("Meshes/Cars/" + c.base + "_c1.nxs"), VX::Physics::MakeConvexHull(hull));
     SkeletonSerializer().exportSkeleton(skel.get(), ctx.Path(skelName));

@@ -2,107 +2,18 @@
 // the skid-mark strip and the smoke and fire particles. Written as PNG by a
 // small stored-deflate encoder, so the tool needs no image library.
 #include "ContentTool.h"
-
-#include <OgreMath.h>
+#include "PixelImage.h"
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <random>
-#include <stdexcept>
 #include <vector>
 
 namespace
 {
-struct Rgba
-{
-    std::uint8_t r, g, b, a;
-};
-
-std::uint32_t Crc(const std::uint8_t* data, size_t n, std::uint32_t crc = 0xffffffffu)
-{
-    static std::uint32_t table[256];
-    static bool ready = false;
-    if (!ready)
-    {
-        for (std::uint32_t i = 0; i < 256; ++i)
-        {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-        ready = true;
-    }
-    for (size_t i = 0; i < n; ++i)
-        crc = table[(crc ^ data[i]) & 0xff] ^ (crc >> 8);
-    return crc;
-}
-
-void Be32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    for (int s = 24; s >= 0; s -= 8)
-        out.push_back(static_cast<std::uint8_t>(v >> s));
-}
-
-void Chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data)
-{
-    Be32(png, static_cast<std::uint32_t>(data.size()));
-    std::vector<std::uint8_t> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    png.insert(png.end(), body.begin(), body.end());
-    Be32(png, Crc(body.data(), body.size()) ^ 0xffffffffu);
-}
-
-void WritePng(const std::string& path, int w, int h, const std::vector<Rgba>& pixels)
-{
-    std::vector<std::uint8_t> raw;
-    for (int y = 0; y < h; ++y)
-    {
-        raw.push_back(0); // no filter
-        for (int x = 0; x < w; ++x)
-        {
-            const Rgba& p = pixels[y * w + x];
-            raw.insert(raw.end(), {p.r, p.g, p.b, p.a});
-        }
-    }
-    std::vector<std::uint8_t> z = {0x78, 0x01};
-    for (size_t pos = 0; pos < raw.size() || pos == 0;)
-    {
-        const size_t n = std::min<size_t>(65535, raw.size() - pos);
-        const bool last = pos + n >= raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(n & 0xff);
-        z.push_back(n >> 8);
-        z.push_back(~n & 0xff);
-        z.push_back((~n >> 8) & 0xff);
-        z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
-        pos += n;
-        if (last)
-            break;
-    }
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t c : raw)
-    {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    Be32(z, (b << 16) | a);
-
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::vector<std::uint8_t> ihdr;
-    Be32(ihdr, w);
-    Be32(ihdr, h);
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA
-    Chunk(png, "IHDR", ihdr);
-    Chunk(png, "IDAT", z);
-    Chunk(png, "IEND", {});
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + path);
-}
+using pixel::Rgba;
+using pixel::WritePng;
 
 std::uint8_t Byte(float v)
 {

@@ -195,6 +195,28 @@ struct MeshBuilder
         Save(ctx, file);
     }
 
+    // A prop or a part made of one solid in one material, saved with its
+    // convex collision mesh: a box (closed underneath unless told otherwise)
+    // or a twelve-sided cylinder.
+    static void SaveConvexBox(ContentContext& ctx, const std::string& file, const std::string& material,
+                              const Vector3& lo, const Vector3& hi, bool bottom = true)
+    {
+        MeshBuilder m(file);
+        m.Begin(material);
+        m.Box(lo, hi, 0, bottom);
+        m.End();
+        m.SaveConvex(ctx, file);
+    }
+    static void SaveConvexCylinder(ContentContext& ctx, const std::string& file, const std::string& material,
+                                   float radius, float y0, float y1)
+    {
+        MeshBuilder m(file);
+        m.Begin(material);
+        m.Cylinder(radius, y0, y1, 12);
+        m.End();
+        m.SaveConvex(ctx, file);
+    }
+
     void Save(ContentContext& ctx, const std::string& file)
     {
         Geometry()[file] = {vertices, indices};
@@ -343,36 +365,15 @@ void MakePropMeshes(ContentContext& ctx)
     }
     // Destructible props: the whole prop and the parts it breaks into.
     {
-        MeshBuilder m("barrel");
-        m.Begin("Props/BarrelRed");
-        m.Cylinder(6, 0, 18, 12);
-        m.End();
-        m.SaveConvex(ctx, "Meshes/Props/barrel.mesh");
-        MeshBuilder lower("barrel_part_0");
-        lower.Begin("Props/BarrelRed");
-        lower.Cylinder(6, 0, 9, 12);
-        lower.End();
-        lower.SaveConvex(ctx, "Meshes/Props/Parts/barrel_part_0.mesh");
-        MeshBuilder upper("barrel_part_1");
-        upper.Begin("Props/BarrelRed");
-        upper.Cylinder(6, 0, 9, 12);
-        upper.End();
-        upper.SaveConvex(ctx, "Meshes/Props/Parts/barrel_part_1.mesh");
+        MeshBuilder::SaveConvexCylinder(ctx, "Meshes/Props/barrel.mesh", "Props/BarrelRed", 6, 0, 18);
+        MeshBuilder::SaveConvexCylinder(ctx, "Meshes/Props/Parts/barrel_part_0.mesh", "Props/BarrelRed", 6, 0, 9);
+        MeshBuilder::SaveConvexCylinder(ctx, "Meshes/Props/Parts/barrel_part_1.mesh", "Props/BarrelRed", 6, 0, 9);
     }
     {
-        MeshBuilder m("crate");
-        m.Begin("Props/Wood");
-        m.Box({-8, 0, -8}, {8, 16, 8}, 0, true);
-        m.End();
-        m.SaveConvex(ctx, "Meshes/Props/crate.mesh");
+        MeshBuilder::SaveConvexBox(ctx, "Meshes/Props/crate.mesh", "Props/Wood", {-8, 0, -8}, {8, 16, 8});
         for (int i = 0; i < 3; ++i)
-        {
-            MeshBuilder p("crate_part");
-            p.Begin("Props/Wood");
-            p.Box({-8, 0, -2.5f}, {8, 5, 2.5f}, 0, true);
-            p.End();
-            p.SaveConvex(ctx, "Meshes/Props/Parts/crate_part_" + std::to_string(i) + ".mesh");
-        }
+            MeshBuilder::SaveConvexBox(ctx, "Meshes/Props/Parts/crate_part_" + std::to_string(i) + ".mesh",
+                                       "Props/Wood", {-8, 0, -2.5f}, {8, 5, 2.5f});
     }
     {
         MeshBuilder m("bench");
@@ -385,16 +386,10 @@ void MakePropMeshes(ContentContext& ctx)
         m.Box({14, 0, -3}, {16, 6, 3});
         m.End();
         m.SaveConvex(ctx, "Meshes/Props/bench.mesh");
-        MeshBuilder seat("bench_part_0");
-        seat.Begin("Props/Wood");
-        seat.Box({-18, 0, -4}, {18, 2, 4}, 0, true);
-        seat.End();
-        seat.SaveConvex(ctx, "Meshes/Props/Parts/bench_part_0.mesh");
-        MeshBuilder back("bench_part_1");
-        back.Begin("Props/Wood");
-        back.Box({-18, 0, -0.75f}, {18, 8, 0.75f}, 0, true);
-        back.End();
-        back.SaveConvex(ctx, "Meshes/Props/Parts/bench_part_1.mesh");
+        MeshBuilder::SaveConvexBox(ctx, "Meshes/Props/Parts/bench_part_0.mesh", "Props/Wood", {-18, 0, -4},
+                                   {18, 2, 4});
+        MeshBuilder::SaveConvexBox(ctx, "Meshes/Props/Parts/bench_part_1.mesh", "Props/Wood", {-18, 0, -0.75f},
+                                   {18, 8, 0.75f});
     }
     {
         // A fence section, 40 long.
@@ -407,25 +402,14 @@ void MakePropMeshes(ContentContext& ctx)
         m.End();
         m.SaveConvex(ctx, "Meshes/Props/fence.mesh");
         for (int i = 0; i < 2; ++i)
-        {
-            MeshBuilder p("fence_part");
-            p.Begin("Props/FenceWhite");
-            p.Box({-10, 0, -0.8f}, {10, 12, 0.8f}, 0, true);
-            p.End();
-            p.SaveConvex(ctx, "Meshes/Props/Parts/fence_part_" + std::to_string(i) + ".mesh");
-        }
+            MeshBuilder::SaveConvexBox(ctx, "Meshes/Props/Parts/fence_part_" + std::to_string(i) + ".mesh",
+                                       "Props/FenceWhite", {-10, 0, -0.8f}, {10, 12, 0.8f});
     }
     {
-        MeshBuilder m("trash_bin");
-        m.Begin("Props/BinGreen");
-        m.Box({-5, 0, -5}, {5, 14, 5});
-        m.End();
-        m.SaveConvex(ctx, "Meshes/Props/trash_bin.mesh");
-        MeshBuilder p("trash_bin_part_0");
-        p.Begin("Props/BinGreen");
-        p.Box({-5, 0, -5}, {5, 7, 5}, 0, true);
-        p.End();
-        p.SaveConvex(ctx, "Meshes/Props/Parts/trash_bin_part_0.mesh");
+        MeshBuilder::SaveConvexBox(ctx, "Meshes/Props/trash_bin.mesh", "Props/BinGreen", {-5, 0, -5}, {5, 14, 5},
+                                   false);
+        MeshBuilder::SaveConvexBox(ctx, "Meshes/Props/Parts/trash_bin_part_0.mesh", "Props/BinGreen", {-5, 0, -5},
+                                   {5, 7, 5});
     }
     {
         // The clouds decal: a wide quad high above the city, seen from below.

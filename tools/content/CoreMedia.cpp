@@ -1,118 +1,23 @@
 // The core pictures and the console font: the menu pointer, the start-up
 // banner (also the logo), the console backdrop, and DejaVu Sans Mono.
 #include "ContentTool.h"
+#include "PixelImage.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace
 {
-struct Rgba
-{
-    uint8_t r, g, b, a;
-};
-
-struct Picture
-{
-    int width, height;
-    std::vector<Rgba> pixels;
-    Picture(int w, int h, Rgba fill) : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill) {}
-    Rgba& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
-    void Fill(int x0, int y0, int w, int h, Rgba c)
-    {
-        for (int y = std::max(0, y0); y < std::min(height, y0 + h); ++y)
-            for (int x = std::max(0, x0); x < std::min(width, x0 + w); ++x)
-                at(x, y) = c;
-    }
-};
-
-uint32_t Crc(const uint8_t* data, size_t n, uint32_t crc = 0xffffffffu)
-{
-    for (size_t i = 0; i < n; ++i)
-    {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return crc;
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int s = 24; s >= 0; s -= 8)
-        out.push_back(static_cast<uint8_t>(v >> s));
-}
-
-void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data)
-{
-    Put32(out, static_cast<uint32_t>(data.size()));
-    std::vector<uint8_t> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    out.insert(out.end(), body.begin(), body.end());
-    Put32(out, Crc(body.data(), body.size()) ^ 0xffffffffu);
-}
-
-// An RGBA PNG with stored (uncompressed) deflate blocks: small pictures,
-// no compression library needed.
-void WritePng(const Picture& p, const std::string& path)
-{
-    std::vector<uint8_t> raw;
-    for (int y = 0; y < p.height; ++y)
-    {
-        raw.push_back(0);
-        for (int x = 0; x < p.width; ++x)
-        {
-            const Rgba& c = p.pixels[static_cast<size_t>(y) * p.width + x];
-            raw.insert(raw.end(), {c.r, c.g, c.b, c.a});
-        }
-    }
-    std::vector<uint8_t> z = {0x78, 0x01};
-    size_t pos = 0;
-    do
-    {
-        const size_t n = std::min<size_t>(65535, raw.size() - pos);
-        const bool last = pos + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<uint8_t>(n));
-        z.push_back(static_cast<uint8_t>(n >> 8));
-        z.push_back(static_cast<uint8_t>(~n));
-        z.push_back(static_cast<uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
-        pos += n;
-    } while (pos < raw.size());
-    uint32_t a = 1, b = 0;
-    for (uint8_t v : raw)
-    {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    Put32(z, (b << 16) | a);
-
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::vector<uint8_t> ihdr;
-    Put32(ihdr, static_cast<uint32_t>(p.width));
-    Put32(ihdr, static_cast<uint32_t>(p.height));
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
-    Chunk(png, "IHDR", ihdr);
-    Chunk(png, "IDAT", z);
-    Chunk(png, "IEND", {});
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + path);
-}
+using pixel::Canvas;
+using pixel::Rgba;
+using pixel::WritePng;
 
 // An arrow pointer, hotspot at the top-left corner: yellow with a black rim.
-Picture MakeCursor()
+Canvas MakeCursor()
 {
     const int size = 32;
-    Picture p(size, size, {0, 0, 0, 0});
+    Canvas p(size, size, {0, 0, 0, 0});
     auto inside = [](int x, int y) {
         // The arrow: a triangle from the tip plus a short tail.
         if (y < 0 || x < 0)
@@ -139,10 +44,10 @@ const char* const kGlyphs[] = {
     "01110100011000111111100011000110001", "10001110011010110011100011000110001",
     "10001100010101000100010101000110001"};
 
-Picture MakeBanner()
+Canvas MakeBanner()
 {
     const int w = 494, h = 211;
-    Picture p(w, h, {0, 0, 0, 255});
+    Canvas p(w, h, {0, 0, 0, 255});
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
         {
@@ -183,9 +88,9 @@ Picture MakeBanner()
     return p;
 }
 
-Picture MakeConsoleBackground()
+Canvas MakeConsoleBackground()
 {
-    Picture p(8, 8, {12, 16, 34, 215});
+    Canvas p(8, 8, {12, 16, 34, 215});
     return p;
 }
 

@@ -2,25 +2,19 @@
 // 1024x768 without a font library), objective icons, bars and panels, and
 // the two DejaVu fonts the HUD's font definitions name.
 #include "ContentTool.h"
+#include "PixelImage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace
 {
-struct Rgba
-{
-    std::uint8_t r, g, b, a;
-};
+using pixel::Rgba;
 
 struct Image
 {
@@ -47,79 +41,7 @@ struct Image
     }
 };
 
-std::uint32_t Crc(const std::vector<std::uint8_t>& d)
-{
-    std::uint32_t crc = 0xffffffffu;
-    for (std::uint8_t byte : d)
-    {
-        crc ^= byte;
-        for (int k = 0; k < 8; ++k)
-            crc = (crc & 1) ? 0xedb88320u ^ (crc >> 1) : crc >> 1;
-    }
-    return crc ^ 0xffffffffu;
-}
-
-void Be32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    for (int s = 24; s >= 0; s -= 8)
-        out.push_back(static_cast<std::uint8_t>(v >> s));
-}
-
-void Chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data)
-{
-    Be32(png, static_cast<std::uint32_t>(data.size()));
-    std::vector<std::uint8_t> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    png.insert(png.end(), body.begin(), body.end());
-    Be32(png, Crc(body));
-}
-
-// PNG with stored (uncompressed) deflate blocks.
-void WritePng(const std::string& path, const Image& img)
-{
-    std::vector<std::uint8_t> raw;
-    for (int y = 0; y < img.h; ++y)
-    {
-        raw.push_back(0);
-        for (int x = 0; x < img.w; ++x)
-        {
-            const Rgba& p = img.px[y * img.w + x];
-            raw.insert(raw.end(), {p.r, p.g, p.b, p.a});
-        }
-    }
-    std::vector<std::uint8_t> z = {0x78, 0x01};
-    for (size_t pos = 0;;)
-    {
-        const size_t n = std::min<size_t>(65535, raw.size() - pos);
-        const bool last = pos + n >= raw.size();
-        z.insert(z.end(), {static_cast<std::uint8_t>(last ? 1 : 0), static_cast<std::uint8_t>(n & 0xff),
-                           static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(~n & 0xff),
-                           static_cast<std::uint8_t>((~n >> 8) & 0xff)});
-        z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
-        pos += n;
-        if (last)
-            break;
-    }
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t c : raw)
-    {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    Be32(z, (b << 16) | a);
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::vector<std::uint8_t> ihdr;
-    Be32(ihdr, img.w);
-    Be32(ihdr, img.h);
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
-    Chunk(png, "IHDR", ihdr);
-    Chunk(png, "IDAT", z);
-    Chunk(png, "IEND", {});
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + path);
-}
+void WritePng(const std::string& path, const Image& img) { pixel::WritePng(path, img.w, img.h, img.px); }
 
 // 5x7 glyphs, one row per byte, bit 4 leftmost.
 const std::uint8_t* Glyph(char c)

@@ -139,23 +139,39 @@ inline void WriteMesh(ContentContext& ctx, const std::string& name, const Shape&
     Ogre::MeshManager::getSingleton().remove(mesh);
 }
 
-// Bone assignments of every vertex, then the skeleton link.
-inline void BindToSkeleton(Ogre::MeshPtr mesh, const Shape& s, Ogre::SkeletonPtr skel, const std::string& skelFile)
+// Bone assignments of every vertex of each shape (shape i is sub-mesh i),
+// then the skeleton link.
+inline void BindToSkeleton(Ogre::MeshPtr mesh, const std::vector<const Shape*>& shapes, Ogre::SkeletonPtr skel,
+                           const std::string& skelFile)
 {
-    Ogre::SubMesh* sub = mesh->getSubMesh(0);
-    for (size_t i = 0; i < s.bones.size(); ++i)
+    for (size_t k = 0; k < shapes.size(); ++k)
     {
-        Ogre::VertexBoneAssignment vba;
-        vba.vertexIndex = static_cast<unsigned int>(i);
-        vba.boneIndex = static_cast<unsigned short>(s.bones[i]);
-        vba.weight = 1.0f;
-        sub->addBoneAssignment(vba);
+        Ogre::SubMesh* sub = mesh->getSubMesh(static_cast<unsigned short>(k));
+        const Shape& s = *shapes[k];
+        for (size_t i = 0; i < s.bones.size(); ++i)
+        {
+            Ogre::VertexBoneAssignment vba;
+            vba.vertexIndex = static_cast<unsigned int>(i);
+            vba.boneIndex = static_cast<unsigned short>(s.bones[i]);
+            vba.weight = 1.0f;
+            sub->addBoneAssignment(vba);
+        }
     }
     mesh->_notifySkeleton(skel);
-    Ogre::VertexDeclaration* newDecl =
-        sub->vertexData->vertexDeclaration->getAutoOrganisedDeclaration(true, false, false);
-    sub->vertexData->reorganiseBuffers(newDecl);
+    for (size_t k = 0; k < shapes.size(); ++k)
+    {
+        Ogre::SubMesh* sub = mesh->getSubMesh(static_cast<unsigned short>(k));
+        Ogre::VertexDeclaration* newDecl =
+            sub->vertexData->vertexDeclaration->getAutoOrganisedDeclaration(true, false, false);
+        sub->vertexData->reorganiseBuffers(newDecl);
+    }
     mesh->_compileBoneAssignments();
     mesh->setSkeletonName(skelFile);
+}
+
+// The same for a mesh of one shape.
+inline void BindToSkeleton(Ogre::MeshPtr mesh, const Shape& s, Ogre::SkeletonPtr skel, const std::string& skelFile)
+{
+    BindToSkeleton(mesh, std::vector<const Shape*>{&s}, skel, skelFile);
 }
 } // namespace WorldMeshKit

@@ -6,6 +6,7 @@
 // Figures face +z (the zombie's forward axis), stand on y = 0 and are about
 // 36 units tall; a dog is a four-legged body along z.
 #include "ContentTool.h"
+#include "WorldMeshKit.h"
 
 #include "Platform/Physics/CookedMesh.h"
 
@@ -23,6 +24,7 @@ namespace
 {
 using Ogre::ColourValue;
 using Ogre::Vector3;
+using WorldMeshKit::EnsureMaterial;
 
 struct Vertex
 {
@@ -71,12 +73,6 @@ struct Geometry
         return out;
     }
 };
-
-void EnsureMaterial(const std::string& name)
-{
-    if (!Ogre::MaterialManager::getSingleton().resourceExists(name, "General"))
-        Ogre::MaterialManager::getSingleton().create(name, "General");
-}
 
 Ogre::MeshPtr BuildMesh(const std::string& name, const Geometry& g, const std::string& material, bool skinned)
 {
