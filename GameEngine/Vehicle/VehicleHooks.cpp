@@ -16,6 +16,7 @@
 #include "GameEngine/Vehicle/Vehicle.h"
 #include "GameEngine/Vehicle/VehicleCamera.h"
 #include "GameEngine/Vehicle/VehicleWorld.h"
+#include "GameEngine/Vehicle/WeaponWorld.h"
 #include "Platform/Physics/World.h"
 
 #include <OgreLogManager.h>
@@ -105,6 +106,7 @@ void InstallVehicleAudio()
 void SpawnPlayerCarForMission()
 {
     InstallVehicleAudio();
+    InstallGameWeaponWorld();
     VehicleWorld& w = GetVehicleWorld();
     if (!w.sceneManager && gApplication && gApplication->getGame())
         w.sceneManager = gApplication->getGame()->getSceneManager();
