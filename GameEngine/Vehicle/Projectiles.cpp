@@ -287,6 +287,13 @@ void CRocket::Update(float dt)
     }
     const Vector2D step = ComputeStep(dt);
     Move(step);
+    if (LeftTheWorld())
+    {
+        // Nothing is out there to hit: it would fly and be updated for ever.
+        m_done = true;
+        MarkForCleanUp(*this);
+        return;
+    }
     if (RayHitsWorld(step, nullptr))
     {
         m_done = true;
@@ -302,6 +309,12 @@ void CRocket::Update(float dt)
     }
     if (m_done)
         Explode();
+}
+
+bool CRocket::LeftTheWorld() const
+{
+    const Vector2D p = GetPosition2D();
+    return std::abs(p.x) > kHalfWorld || std::abs(p.y) > kHalfWorld;
 }
 
 void CRocket::DealBlastDamage(double radius)
@@ -337,7 +350,8 @@ void CRocket::Explode()
             w.spawnEffect(first + m_level, nullptr, p.x, p.y);
     if (w.addExplosionDecal)
         w.addExplosionDecal(p.x, p.y);
-    if (m_trail)
+    // The pool may have handed the trail to a newer rocket meanwhile.
+    if (m_trail && m_trail->getParentSceneNode() == m_node)
         for (unsigned short i = 0; i < m_trail->getNumEmitters(); ++i)
             m_trail->getEmitter(i)->setDuration(0.1f);
     if (w.playSound)

@@ -94,6 +94,8 @@ public:
 
 private:
     void Explode();
+    // Beyond the edge of the 32000 x 32000 world.
+    bool LeftTheWorld() const;
 
     int m_blastRadius;
     int m_removalTime = 0;

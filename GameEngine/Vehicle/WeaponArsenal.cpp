@@ -32,12 +32,7 @@ constexpr double kMachineGunSpread = 0.05;
 
 CWeaponArsenal::CWeaponArsenal(PlayerInfo* owner) : m_owner(owner) { Reset(); }
 
-CWeaponArsenal::~CWeaponArsenal()
-{
-    for (auto& p : m_params)
-        delete p.second;
-    DeleteWeapons();
-}
+CWeaponArsenal::~CWeaponArsenal() = default;
 
 void CWeaponArsenal::Reset()
 {
@@ -52,19 +47,16 @@ void CWeaponArsenal::LoadWeaponScripts()
 {
     for (const WeaponFile& f : kWeaponFiles)
     {
-        delete m_params[f.id];
-        m_params[f.id] = new WeaponParams;
+        m_params[f.id] = std::make_unique<WeaponParams>();
         LoadWeaponParams(f.file, *m_params[f.id]);
     }
 }
 
 void CWeaponArsenal::DeleteWeapons()
 {
+    m_current = nullptr;
     for (auto& w : m_weapons)
-    {
-        delete w.second;
-        w.second = nullptr;
-    }
+        w.second.reset();
 }
 
 bool CWeaponArsenal::IsWeaponId(int weaponId)
@@ -84,19 +76,19 @@ void CWeaponArsenal::AddWeapon(int weaponId, int amount)
         return;
     // The mortar is built on the rocket launcher's record and never reads it.
     const int record = weaponId == kWeaponMortar ? kWeaponRockets : weaponId;
-    CBaseWeapon*& weapon = m_weapons[weaponId];
+    std::unique_ptr<CBaseWeapon>& weapon = m_weapons[weaponId];
     if (weapon)
     {
         weapon->SetAmmunition(std::min(weapon->GetAmmunition() + amount, weapon->GetClipSize()));
     }
     else
     {
-        weapon = CreateWeapon(weaponId, m_owner, m_params[record]);
+        weapon.reset(CreateWeapon(weaponId, m_owner, m_params[record].get()));
         weapon->SetAmmunition(std::min(amount, weapon->GetClipSize()));
     }
     if (m_current)
         m_current->HideMount();
-    m_current = weapon;
+    m_current = weapon.get();
     m_current->ShowMount();
     if (m_owner)
         m_owner->currentWeaponType = weaponId;
@@ -131,7 +123,7 @@ std::string CWeaponArsenal::GetCurrentWeaponIcon() const
 CBaseWeapon* CWeaponArsenal::GetWeapon(int weaponId) const
 {
     auto it = m_weapons.find(weaponId);
-    return it == m_weapons.end() ? nullptr : it->second;
+    return it == m_weapons.end() ? nullptr : it->second.get();
 }
 
 int CWeaponArsenal::GetRounds(int weaponId) const
@@ -143,5 +135,5 @@ int CWeaponArsenal::GetRounds(int weaponId) const
 const WeaponParams* CWeaponArsenal::GetParams(int weaponId) const
 {
     auto it = m_params.find(weaponId);
-    return it == m_params.end() ? nullptr : it->second;
+    return it == m_params.end() ? nullptr : it->second.get();
 }

@@ -4,11 +4,12 @@
 // current weapon. Pickups and the car's spawn add weapons; the controls fire
 // the current one while fire is held; the HUD shows its icon.
 #include <map>
+#include <memory>
 #include <string>
 
-class CBaseWeapon;
+#include "GameEngine/Vehicle/Weapons.h"
+
 class PlayerInfo;
-struct WeaponParams;
 
 class CWeaponArsenal
 {
@@ -44,7 +45,7 @@ private:
     void DeleteWeapons();
 
     PlayerInfo* m_owner;
-    std::map<int, CBaseWeapon*> m_weapons;
+    std::map<int, std::unique_ptr<CBaseWeapon>> m_weapons;
     CBaseWeapon* m_current = nullptr;
-    std::map<int, WeaponParams*> m_params;
+    std::map<int, std::unique_ptr<WeaponParams>> m_params;
 };

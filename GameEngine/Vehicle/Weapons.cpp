@@ -19,6 +19,7 @@
 #include <tinyxml.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 const char* const WeaponParams::kElementNames[WeaponParams::kParameterCount] = {
@@ -45,6 +46,33 @@ void UpdateLoopSound()
         update();
 }
 
+[[noreturn]] void FailWeaponFile(const std::string& file, const std::string& what)
+{
+    OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, file + ": " + what, "LoadWeaponParams");
+}
+
+// An absent or empty "value" reads 0. Anything else must be a number that
+// is not negative, and a whole one for the counting parameters (speed,
+// clip, range, blast radius, cone angle).
+double ReadParameter(const TiXmlElement* e, const char* level, bool real, const std::string& file)
+{
+    const char* text = e->Attribute("value");
+    if (!text || !*text)
+        return 0;
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    while (end && (*end == ' ' || *end == '\t'))
+        ++end;
+    const std::string where = std::string("\"") + level + "\" \"" + e->Value() + "\" value \"" + text + "\"";
+    if (end == text || *end != '\0' || !std::isfinite(v))
+        FailWeaponFile(file, where + " is not a number");
+    if (v < 0)
+        FailWeaponFile(file, where + " is negative");
+    if (!real && (v != std::floor(v) || v > 4294967295.0))
+        FailWeaponFile(file, where + " is not a whole number");
+    return v;
+}
+
 void SpawnAt(int effect, Ogre::SceneNode* node)
 {
     if (node && GetWeaponWorld().spawnEffect)
@@ -54,11 +82,11 @@ void SpawnAt(int effect, Ogre::SceneNode* node)
 
 // ---------------------------------------------------------------- files
 
-void ReadWeaponParams(const TiXmlDocument& document, WeaponParams& params)
+void ReadWeaponParams(const TiXmlDocument& document, const std::string& fileName, WeaponParams& params)
 {
     const TiXmlElement* root = document.RootElement();
     if (!root)
-        return;
+        FailWeaponFile(fileName, "the file has no root element");
     for (const TiXmlElement* level = root->FirstChildElement(); level; level = level->NextSiblingElement())
     {
         int l = 0;
@@ -67,37 +95,28 @@ void ReadWeaponParams(const TiXmlDocument& document, WeaponParams& params)
         if (l == WeaponParams::kLevelCount)
             continue;
         for (int p = 0; p < WeaponParams::kParameterCount; ++p)
-        {
-            const TiXmlElement* e = level->FirstChildElement(WeaponParams::kElementNames[p]);
-            if (!e)
-                continue;
-            params.values[WeaponParams::kLevelCount * p + l] =
-                IsRealParameter(p) ? double(OgreMaxUtilities::ReadRealAttr(e, "value", 0))
-                                   : double(OgreMaxUtilities::ReadUIntAttr(e, "value", 0));
-        }
+            if (const TiXmlElement* e = level->FirstChildElement(WeaponParams::kElementNames[p]))
+                params.values[WeaponParams::kLevelCount * p + l] =
+                    ReadParameter(e, level->Value(), IsRealParameter(p), fileName);
     }
 }
 
 void LoadWeaponParams(const std::string& fileName, WeaponParams& params)
 {
-    auto fail = [&fileName](const std::string& why) {
-        if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
-            log->logError("Weapon file " + fileName + " cannot be read, the weapon stays empty: " + why);
-    };
     // A progress record made before the engine's resources exist (tools,
     // tests) has empty weapons until its arsenal is made anew.
-    if (!Ogre::ResourceGroupManager::getSingletonPtr())
+    Ogre::ResourceGroupManager* groups = Ogre::ResourceGroupManager::getSingletonPtr();
+    if (!groups)
         return;
+    if (!groups->resourceExistsInAnyGroup(fileName))
+    {
+        if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+            log->logError("Weapon file " + fileName + " is missing: that weapon has no ammunition and does no harm");
+        return;
+    }
     TiXmlDocument document;
-    try
-    {
-        OgreMaxUtilities::LoadXmlDocument(fileName, document);
-    }
-    catch (const Ogre::Exception& e)
-    {
-        return fail(e.getDescription());
-    }
-    ReadWeaponParams(document, params);
+    OgreMaxUtilities::LoadXmlDocument(fileName, document);
+    ReadWeaponParams(document, fileName, params);
 }
 
 int WeaponMountSlot(int weaponId)

@@ -42,11 +42,15 @@ struct WeaponParams
     unsigned GetUnsigned(Parameter p, int level) const { return static_cast<unsigned>(Get(p, level)); }
 };
 
-// Fills the record from a parsed weapon file; values it lacks stay as they
-// are (0 in a fresh record), a value that is empty or no number reads 0.
-void ReadWeaponParams(const TiXmlDocument& document, WeaponParams& params);
-// Reads the file from the resources; a file that cannot be read is logged
-// and leaves the record as it was.
+// Fills the record from a parsed weapon file: values it lacks stay as they
+// are (0 in a fresh record), an empty value reads 0. A value that is no
+// number, is negative, or is not whole where the parameter counts, throws
+// the engine's invalid-parameters exception naming the file, the level and
+// the parameter.
+void ReadWeaponParams(const TiXmlDocument& document, const std::string& fileName, WeaponParams& params);
+// Reads the file from the resources. A missing file is logged and leaves
+// the record as it was; a file that is not XML, or holds a bad value,
+// throws.
 void LoadWeaponParams(const std::string& fileName, WeaponParams& params);
 
 // The index of the car's upgrade-part node (armour, ramming, miniguns,
