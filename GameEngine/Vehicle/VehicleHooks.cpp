@@ -107,6 +107,10 @@ void SpawnPlayerCarForMission()
 {
     InstallVehicleAudio();
     InstallGameWeaponWorld();
+    // Tests and developers: VORLANX_DEV_WEAPON=<weapon id> mounts that
+    // weapon on the car the mission spawns.
+    if (const char* weapon = std::getenv("VORLANX_DEV_WEAPON"))
+        GetPlayerInfo().currentWeaponType = std::atoi(weapon);
     VehicleWorld& w = GetVehicleWorld();
     if (!w.sceneManager && gApplication && gApplication->getGame())
         w.sceneManager = gApplication->getGame()->getSceneManager();
