@@ -41,14 +41,11 @@ struct Engine
         if (!Ogre::ControllerManager::getSingletonPtr())
             new Ogre::ControllerManager();
         root->addMovableObjectFactory(&skidmarks);
-        // The game's data scripts and generated meshes, plus stand-in
-        // weapon parts for the taxi so the mounts have something to show.
+        // The game's data scripts and generated meshes (the cars' weapon
+        // parts among them).
         data = fs::temp_directory_path() / ("vx_weapons_" + std::to_string(::getpid()));
-        fs::create_directories(data / "Meshes/Cars");
+        fs::create_directories(data);
         fs::create_directory_symlink(fs::path(VX_MEDIA_DIR) / "Scripts", data / "Scripts");
-        for (const char* part : {"miniguns", "rockets", "railgun", "flamethrower"})
-            fs::copy_file(fs::path(VX_CONTENT_DIR) / "Meshes/Cars/taxi.mesh",
-                          data / ("Meshes/Cars/taxi_" + std::string(part) + "_1.mesh"));
         auto& rgm = Ogre::ResourceGroupManager::getSingleton();
         rgm.addResourceLocation(data.string(), "FileSystem", "General", true);
         rgm.addResourceLocation(VX_CONTENT_DIR, "FileSystem", "General", true);
