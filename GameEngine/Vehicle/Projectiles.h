@@ -78,6 +78,9 @@ private:
     Ogre::ParticleSystem* m_tracer = nullptr;
 };
 
+// Flies until it strikes a shape or an entity, with no range of its own
+// (only the edge of the world ends a rocket that hits nothing), then
+// explodes and stays until its explosion has faded.
 class CRocket : public CProjectile
 {
 public:

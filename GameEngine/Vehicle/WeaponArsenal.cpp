@@ -7,6 +7,8 @@
 #include "GameEngine/World/SteeringBehavior.h"
 #include "GameEngine/World/WorldRandom.h"
 
+#include <OgreException.h>
+#include <OgreLogManager.h>
 #include <OgreSceneNode.h>
 
 #include <algorithm>
@@ -45,10 +47,31 @@ void CWeaponArsenal::Reset()
 
 void CWeaponArsenal::LoadWeaponScripts()
 {
+    // The progress record makes an arsenal wherever it is first asked for,
+    // shutdown included: a bad file must not throw from here. It is logged,
+    // its weapon stays empty, and CheckWeaponFiles stops the mission load.
     for (const WeaponFile& f : kWeaponFiles)
     {
         m_params[f.id] = std::make_unique<WeaponParams>();
-        LoadWeaponParams(f.file, *m_params[f.id]);
+        try
+        {
+            LoadWeaponParams(f.file, *m_params[f.id]);
+        }
+        catch (const Ogre::Exception& e)
+        {
+            *m_params[f.id] = WeaponParams();
+            if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+                log->logError(e.getDescription() + "; that weapon stays empty");
+        }
+    }
+}
+
+void CWeaponArsenal::CheckWeaponFiles()
+{
+    for (const WeaponFile& f : kWeaponFiles)
+    {
+        WeaponParams params;
+        LoadWeaponParams(f.file, params);
     }
 }
 

@@ -38,6 +38,9 @@ public:
     PlayerInfo* GetOwner() const { return m_owner; }
 
     static bool IsWeaponId(int weaponId);
+    // Reads every weapon file and throws the error of the first bad one
+    // (an arsenal only logs them).
+    static void CheckWeaponFiles();
 
 private:
     void Reset();

@@ -6,7 +6,12 @@
 #include "GameEngine/Vehicle/Weapons.h"
 
 #include <OgreException.h>
+#include <Ogre.h>
 #include <tinyxml.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace
 {
@@ -101,4 +106,25 @@ TEST_F(WeaponTest, TheShippedFilesArmEveryWeaponAtEveryLevel)
                                                     << P::kElementNames[p];
     }
     EXPECT_EQ(player.arsenal->GetParams(kWeaponMortar), nullptr) << "the mortar has no file";
+}
+
+TEST_F(WeaponTest, ABrokenFileStopsTheCheckAndAMissingOneOnlyLeavesItsWeaponEmpty)
+{
+    EXPECT_NO_THROW(CWeaponArsenal::CheckWeaponFiles()) << "the shipped files";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vx_weapon_files_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "Scripts/Weapons");
+    std::ofstream(folder / "Scripts/Weapons/not_xml.xml") << "<level1><damage value=\"3\"></level1>";
+    std::ofstream(folder / "Scripts/Weapons/bad_value.xml") << "<w><level1><clipSize value=\"-1\"/></level1></w>";
+    auto& groups = Ogre::ResourceGroupManager::getSingleton();
+    groups.addResourceLocation(folder.string(), "FileSystem", "WeaponFileTest", true);
+    groups.initialiseResourceGroup("WeaponFileTest");
+    WeaponParams params;
+    EXPECT_THROW(LoadWeaponParams("Scripts/Weapons/not_xml.xml", params), Ogre::Exception);
+    EXPECT_THROW(LoadWeaponParams("Scripts/Weapons/bad_value.xml", params), Ogre::InvalidParametersException);
+    EXPECT_NO_THROW(LoadWeaponParams("Scripts/Weapons/no_such_weapon.xml", params));
+    for (double v : params.values)
+        EXPECT_EQ(v, 0);
+    groups.destroyResourceGroup("WeaponFileTest");
+    std::filesystem::remove_all(folder);
 }
