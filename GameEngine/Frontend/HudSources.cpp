@@ -4,6 +4,7 @@
 #include "GameEngine/Vehicle/Vehicle.h"
 #include "GameEngine/Vehicle/VehicleCamera.h"
 #include "GameEngine/Vehicle/WeaponArsenal.h"
+#include "GameEngine/Vehicle/Weapons.h"
 
 #include <OgreCamera.h>
 
@@ -28,20 +29,6 @@ IHudGameSource& GetHudGameSource()
 {
     static CGameHudSource game;
     return gSource ? *gSource : game;
-}
-
-std::string WeaponIconMaterial(int weaponId)
-{
-    switch (weaponId)
-    {
-    case 17: return "Hud/WeaponMachinegun";
-    case 13: return "Hud/WeaponRockets";
-    case 12: return "Hud/WeaponRailgun";
-    case 14: return "Hud/WeaponFlamethrower";
-    case 15: return "Hud/WeaponMortar";
-    case 7: return "Hud/WeaponNitro";
-    default: return "Hud/WeaponMachinegun";
-    }
 }
 
 HudMissionView CGameHudSource::GetMission() const
@@ -77,11 +64,11 @@ HudWeaponView CGameHudSource::GetWeapon() const
 {
     HudWeaponView view;
     CWeaponArsenal* arsenal = GetPlayerInfo().arsenal.get();
-    if (!arsenal || !CWeaponArsenal::IsWeaponId(arsenal->GetCurrentWeaponType()))
+    if (!arsenal || !arsenal->GetCurrentWeapon())
         return view;
     view.hasWeapon = true;
-    view.rounds = arsenal->GetRounds(arsenal->GetCurrentWeaponType());
-    view.iconMaterial = WeaponIconMaterial(arsenal->GetCurrentWeaponType());
+    view.rounds = arsenal->GetCurrentWeapon()->GetAmmunition();
+    view.iconMaterial = arsenal->GetCurrentWeaponIcon();
     return view;
 }
 

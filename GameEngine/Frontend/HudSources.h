@@ -110,8 +110,5 @@ HudProviders& GetHudProviders();
 
 void SetHudGameSource(IHudGameSource* source);
 IHudGameSource& GetHudGameSource();
-
-// The icon material of a weapon id of the arsenal.
-std::string WeaponIconMaterial(int weaponId);
 } // namespace Hud
 } // namespace VX

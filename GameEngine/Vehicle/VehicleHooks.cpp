@@ -16,6 +16,8 @@
 #include "GameEngine/Vehicle/Vehicle.h"
 #include "GameEngine/Vehicle/VehicleCamera.h"
 #include "GameEngine/Vehicle/VehicleWorld.h"
+#include "GameEngine/Vehicle/WeaponArsenal.h"
+#include "GameEngine/Vehicle/WeaponWorld.h"
 #include "Platform/Physics/World.h"
 
 #include <OgreLogManager.h>
@@ -105,6 +107,13 @@ void InstallVehicleAudio()
 void PrepareVehicleWorldForMission()
 {
     InstallVehicleAudio();
+    InstallGameWeaponWorld();
+    // A mission does not start with a broken weapon file.
+    CWeaponArsenal::CheckWeaponFiles();
+    // Tests and developers: VORLANX_DEV_WEAPON=<weapon id> mounts that
+    // weapon on the car the mission spawns.
+    if (const char* weapon = std::getenv("VORLANX_DEV_WEAPON"))
+        GetPlayerInfo().currentWeaponType = std::atoi(weapon);
     VehicleWorld& w = GetVehicleWorld();
     if (!w.sceneManager && gApplication && gApplication->getGame())
         w.sceneManager = gApplication->getGame()->getSceneManager();

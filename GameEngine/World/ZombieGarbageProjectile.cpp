@@ -35,12 +35,10 @@ constexpr unsigned kGarbageRayMask = 67;
 
 CZombieGarbageProjectile::CZombieGarbageProjectile(CBaseEntity* thrower, int damage, double dirX, double dirZ,
                                                    double startX, double startZ, double speed)
-    : CMovingEntity(speed, Vec2DNormalize(Vector2D(dirX, dirZ)), 1.0, 360.0),
-      m_ownerId(thrower ? thrower->GetID() : -1), m_damage(damage), m_spinAngle(float(std::rand() % 201)),
+    : CProjectile(thrower ? thrower->GetID() : -1, damage, startX, startZ, dirX, dirZ, speed),
+      m_spinAngle(float(std::rand() % 201)),
       m_endOfLife(VX::NowSeconds() + (WorldRandomFraction() + 1) * 2)
 {
-    SetEntityType(ENTITY_PROJECTILE);
-    m_side = m_heading.Perp();
     Ogre::SceneManager* sm = gGameWorld ? gGameWorld->GetSceneManager() : nullptr;
     if (sm)
     {
