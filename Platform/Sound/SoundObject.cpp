@@ -479,6 +479,10 @@ void SoundObject::SetActiveStream(const GaplessStreamPtr& stream, int crossFadeF
     Lock lock(mMgr.mMutex);
     if (!mStreamOpen || !stream || stream == mActive)
         return;
+    // Loop points already queued belong to the recording being replaced:
+    // reported later they would count as the new one's.
+    for (size_t i = 0; i < mQueuedWraps.size(); ++i)
+        mQueuedWraps[i] = false;
     if (mActive && crossFadeFrames > 0 && mState == State::Playing)
     {
         mFading = mActive;
