@@ -64,6 +64,16 @@ void BlockedStreamScenario()
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 }
 
+// The engine stream reaches its loop point while nobody calls Update, so
+// its loop callback cannot run.
+void BlockedEngineScenario()
+{
+    GameAudio env;
+    VX::Audio::GetAudioHooks().onEngineSoundLoop = [] {};
+    env.Lib().PlayGaplessStream("carengine_gapless", "engine_taxi_gear1", "earsNode", false);  // 1.6 s
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+}
+
 struct Recording
 {
     int rate = 0;
@@ -163,6 +173,8 @@ TEST(WaveRecording, DISABLED_Child)
         LoopJoinScenario();
     else if (std::string(s) == "blocked")
         BlockedStreamScenario();
+    else if (std::string(s) == "blockedengine")
+        BlockedEngineScenario();
 }
 
 TEST(WaveRecording, GaplessSwitchesWithAndWithoutCrossFadeLeaveNoGap)
@@ -183,6 +195,13 @@ TEST(WaveRecording, StreamsKeepPlayingWhileTheRenderThreadIsHeld)
     Measure(r, seconds, gap);
     EXPECT_GT(seconds, 1.2) << "the music went on without Update";
     EXPECT_LT(gap, 0.02) << "a silent run of " << gap << " s";
+    // The engine stream waits at its loop point for the callback only while
+    // its queue lasts, then starts the recording over.
+    r = RecordInChild("blockedengine");
+    ASSERT_GT(r.rate, 0);
+    Measure(r, seconds, gap);
+    EXPECT_GT(seconds, 2.2) << "the engine went on past its loop point without Update";
+    EXPECT_LT(gap, 0.02) << "a silent run of " << gap << " s at the engine's loop point";
 }
 } // namespace
 
