@@ -355,9 +355,8 @@ void PlayUntil(GameAudio& env, std::chrono::steady_clock::time_point start, doub
     }
 }
 
-// A switch made while the old recording's loop point already sits in the
-// stream's queue: that loop point is not the new recording's, which reports
-// only its own.
+// A switch made close to the old recording's loop point: that loop point is
+// not the new recording's, which reports only its own.
 TEST(CarEngineSound, ASwitchJustBeforeTheLoopPointReportsOnlyTheNewRecordingsLoop)
 {
     GameAudio env;
@@ -366,8 +365,8 @@ TEST(CarEngineSound, ASwitchJustBeforeTheLoopPointReportsOnlyTheNewRecordingsLoo
     const auto start = std::chrono::steady_clock::now();
     env.Lib().PlayGaplessStream("carengine_gapless", "engine_taxi_gear1", "earsNode", false);  // 1.6 s
     PlayUntil(env, start, 1.5);
-    // On a busy machine the loop point may already have played (then it
-    // counts here, as it should).
+    // The feed runs a little ahead of the ear: the first-gear loop point may
+    // already have been reported (then it counts here, as it should).
     const int before = loops;
     env.Lib().PlayGaplessStream("carengine_gapless", "engine_taxi_offfast", "earsNode", true);  // 1.0 s
     PlayUntil(env, start, 2.2);
