@@ -45,6 +45,8 @@ hold 1 w space a
 sleep 1
 screenshot no_sound_device_game
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended in the mission"
+taxi=$(count_pixels "$VX_SCREENSHOT_DIR/no_sound_device_game.png" 1024x768+0+0 yellow)
+[ "$taxi" -ge 150 ] || fail "no taxi in the mission ($taxi yellow pixels)"
 wm_delete "$GAME_WINDOW"
 wait_game 60
 [ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS"
