@@ -45,10 +45,10 @@ def read_wav(path):
     return data, start, channels, rate
 
 
-def position(spec, start, frame_bytes, rate):
-    if spec.startswith("b"):
-        return max(0, (int(spec[1:]) - start) // frame_bytes)
-    return int(float(spec) * rate)
+def position(mark, start, frame_bytes, rate):
+    if mark.startswith("b"):
+        return max(0, (int(mark[1:]) - start) // frame_bytes)
+    return int(float(mark) * rate)
 
 
 def biquad(x, b0, b1, b2, a1, a2):
@@ -115,8 +115,8 @@ def main():
     frame_bytes = 2 * channels
     frames = (len(data) - start) // frame_bytes
     pcm = struct.unpack_from(f"<{frames * channels}h", data, start)
-    for spec in sys.argv[2:]:
-        name, a, b = spec.split(":")
+    for window in sys.argv[2:]:
+        name, a, b = window.split(":")
         i, j = position(a, start, frame_bytes, rate), position(b, start, frame_bytes, rate)
         i, j = min(i, frames), min(j, frames)
         if j - i < rate // 10:
