@@ -45,13 +45,13 @@ at() { echo "${1#b}" | awk -v d="${2:-0}" '{ printf "%.2f", ($1 - 68) / 176400 +
 windows() {
   awk -v a="$2" -v b="$3" -v n="$1" 'BEGIN { for (t = a; t + 0.2 <= b; t += 0.2) printf "%s:%.2f:%.2f\n", n, t, t + 0.2 }'
 }
-mapfile -t specs < <(
+mapfile -t stretches < <(
   echo "idle:$(at $idle):$(at $throttle)"
   windows gear "$(at $throttle 0.6)" "$(at $lift)"
   echo "lifted:$(at $coast -0.5):$(at $coast)"
   windows turn "$(at $turn)" "$(at $slid)"
 )
-measure_sound "${specs[@]}" >"$SMOKE_TMP/levels.txt"
+measure_sound "${stretches[@]}" >"$SMOKE_TMP/levels.txt"
 cp "$SMOKE_TMP/levels.txt" "$VX_SCREENSHOT_DIR/engine_skid_sound_levels.txt"
 # Columns: name, level, skid band, low-band frequency, engine pitch (Hz).
 read -r idle_band idle_pitch < <(awk '$1 == "idle" { print $3, $5 }' "$SMOKE_TMP/levels.txt")
