@@ -46,7 +46,7 @@ void CreateApplicationAudio(TalvorOgreConfig& settings)
             gApplication->getConsole()->Print(line);
     };
     h.fireJustPressed = FireJustPressed;
-    // The player car may install its own (CVehicle::OnEngineSoundLoop).
+    // Until the player car installs its own (CVehicle::OnEngineSoundLoop).
     h.onEngineSoundLoop = EngineSoundsLooped;
     delete gOwned;
     gOwned = new CAudioSystem;

@@ -102,6 +102,12 @@ void InstallVehicleAudio()
         speed = car->GetForwardSpeed();
         return true;
     };
+    // The engine stream plays the player's car: its loop point moves that
+    // car's engine sound on (up a gear while the throttle is held).
+    VX::Audio::GetAudioHooks().onEngineSoundLoop = [] {
+        if (CVehicle* car = GetPlayerInfo().car)
+            car->OnEngineSoundLoop();
+    };
 }
 
 void PrepareVehicleWorldForMission()

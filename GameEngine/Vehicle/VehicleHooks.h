@@ -13,8 +13,8 @@ void InstallVehicleCameraSources(TalvorOgreConfig* settings);
 // sounds. The mission file then places the car at its safe house.
 void PrepareVehicleWorldForMission();
 
-// The car's sounds: the one-shot and weapon-loop sounds, the skid flag and
-// the forward speed the audio system reads.
+// The car's sounds: the one-shot and weapon-loop sounds, the skid flag, the
+// forward speed the audio system reads and the engine stream's loop point.
 void InstallVehicleAudio();
 
 // "reload_car_physics", "show_car_debug", "set_camera".

@@ -242,6 +242,10 @@ void SoundManager::Update(float)
             }
             if (cb)
                 cb(*s);
+            std::lock_guard<std::recursive_mutex> lock(mMutex);
+            if (SoundObject* after = GetSound(ev.first))
+                after->ReleaseLoopHold();
+            mWake.notify_all();
         }
     }
 }

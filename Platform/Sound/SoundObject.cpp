@@ -141,6 +141,8 @@ void SoundObject::ReleaseSource()
     alSourceStop(mSource);
     alSourcei(mSource, AL_BUFFER, 0);
     mQueuedWraps.clear();
+    mFreeBuffers.clear();
+    mLoopHold = LoopHold::None;
     mMgr.ReleaseSource(mSource);
     mSource = 0;
 }
@@ -163,8 +165,15 @@ size_t SoundObject::FillFromGapless(int16_t* out, size_t frames, bool& looped, b
                 ended = true;
                 break;
             }
+            if (mLoopCallback && mLoopHold != LoopHold::Released)
+            {
+                mLoopHold = LoopHold::Waiting;
+                break;
+            }
             mActivePos = 0;
-            looped = true;
+            // A loop point the callback has seen is not reported again.
+            looped = mLoopHold != LoopHold::Released;
+            mLoopHold = LoopHold::None;
         }
         float s = a[mActivePos++];
         if (mFading)
@@ -217,27 +226,43 @@ static size_t ChunkFrames(bool gapless, int rate)
 
 void SoundObject::QueueInitial()
 {
+    mQueuedWraps.clear();
+    mFreeBuffers.assign(mBuffers.rbegin(), mBuffers.rend());
+    mLoopHold = LoopHold::None;
+    std::vector<SoundObject*> looped;
+    FillFreeBuffers(looped);
+    for (SoundObject* s : looped)
+        mMgr.mPendingLoops.emplace_back(s->mName, 1);
+}
+
+void SoundObject::FillFreeBuffers(std::vector<SoundObject*>& looped)
+{
     size_t frames = ChunkFrames(mStreamOpen, mSampleRate);
     std::vector<int16_t> chunk(frames * size_t(mChannels));
     ALenum fmt = mChannels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    for (ALuint b : mBuffers)
+    while (!mEndOfData && !mFreeBuffers.empty() && mLoopHold != LoopHold::Waiting)
     {
-        bool looped = false, ended = false;
-        size_t n = FillChunk(chunk.data(), frames, looped, ended);
-        if (n == 0)
+        bool wrapped = false, ended = false;
+        size_t n = FillChunk(chunk.data(), frames, wrapped, ended);
+        if (mLoopHold == LoopHold::Waiting)
+            looped.push_back(this);
+        if (n > 0)
         {
-            mEndOfData = true;
-            break;
+            ALuint b = mFreeBuffers.back();
+            mFreeBuffers.pop_back();
+            alBufferData(b, fmt, chunk.data(), ALsizei(n * size_t(mChannels) * sizeof(int16_t)), mSampleRate);
+            alSourceQueueBuffers(mSource, 1, &b);
+            mQueuedWraps.push_back(wrapped);
         }
-        alBufferData(b, fmt, chunk.data(), ALsizei(n * size_t(mChannels) * sizeof(int16_t)), mSampleRate);
-        alSourceQueueBuffers(mSource, 1, &b);
-        mQueuedWraps.push_back(looped);
-        if (ended)
-        {
+        if (ended || (n == 0 && mLoopHold != LoopHold::Waiting))
             mEndOfData = true;
-            break;
-        }
     }
+}
+
+void SoundObject::ReleaseLoopHold()
+{
+    if (mLoopHold == LoopHold::Waiting)
+        mLoopHold = LoopHold::Released;
 }
 
 void SoundObject::Service(std::vector<SoundObject*>& looped)
@@ -257,29 +282,24 @@ void SoundObject::Service(std::vector<SoundObject*>& looped)
     }
     ALint processed = 0;
     alGetSourcei(mSource, AL_BUFFERS_PROCESSED, &processed);
-    size_t frames = ChunkFrames(mStreamOpen, mSampleRate);
-    std::vector<int16_t> chunk;
-    ALenum fmt = mChannels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
     while (processed-- > 0)
     {
         ALuint b = 0;
         alSourceUnqueueBuffers(mSource, 1, &b);
         if (!mQueuedWraps.empty())
             mQueuedWraps.pop_front();
-        if (mEndOfData)
-            continue;
-        chunk.resize(frames * size_t(mChannels));
-        bool wrapped = false, ended = false;
-        size_t n = FillChunk(chunk.data(), frames, wrapped, ended);
-        if (n > 0)
-        {
-            alBufferData(b, fmt, chunk.data(), ALsizei(n * size_t(mChannels) * sizeof(int16_t)), mSampleRate);
-            alSourceQueueBuffers(mSource, 1, &b);
-            mQueuedWraps.push_back(wrapped);
-        }
-        if (ended || n == 0)
-            mEndOfData = true;
+        mFreeBuffers.push_back(b);
     }
+    if (mLoopHold == LoopHold::Waiting)
+    {
+        // The callback is late (the render thread is busy): rather than
+        // fall silent, the old recording starts over.
+        ALint queued = 0;
+        alGetSourcei(mSource, AL_BUFFERS_QUEUED, &queued);
+        if (queued <= 1)
+            mLoopHold = LoopHold::Released;
+    }
+    FillFreeBuffers(looped);
     if (!mQueuedWraps.empty() && mQueuedWraps.front())
     {
         looped.push_back(this);
@@ -479,6 +499,12 @@ void SoundObject::SetActiveStream(const GaplessStreamPtr& stream, int crossFadeF
     Lock lock(mMgr.mMutex);
     if (!mStreamOpen || !stream || stream == mActive)
         return;
+    // Loop points already queued belong to the recording being replaced:
+    // reported later they would count as the new one's.
+    for (size_t i = 0; i < mQueuedWraps.size(); ++i)
+        mQueuedWraps[i] = false;
+    // The feed goes on with the new recording.
+    mLoopHold = LoopHold::None;
     if (mActive && crossFadeFrames > 0 && mState == State::Playing)
     {
         mFading = mActive;

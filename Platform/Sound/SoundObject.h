@@ -6,7 +6,10 @@
 // A streamed object can also play gapless streams: once a stream is opened on
 // it, the refill thread feeds it from the active stream instead of its file,
 // and switching the active stream joins the new recording to the old one
-// sample by sample (optionally cross-faded over a number of frames).
+// sample by sample (optionally cross-faded over a number of frames). With a
+// loop callback, the feed stops at the active recording's loop point until
+// the callback has run, so a recording it switches to joins right there (or
+// until the queue runs low, when the old recording starts over).
 //
 // Every call is safe from the render thread while the refill thread runs;
 // loop callbacks are delivered on the thread that calls
@@ -100,6 +103,11 @@ private:
     size_t FillChunk(int16_t* out, size_t frames, bool& looped, bool& ended);
     size_t FillFromGapless(int16_t* out, size_t frames, bool& looped, bool& ended);
     void QueueInitial();
+    // Fills and queues the free buffers; a loop point that stops the feed is
+    // reported at once.
+    void FillFreeBuffers(std::vector<SoundObject*>& looped);
+    // The loop callback has run: the feed goes on.
+    void ReleaseLoopHold();
     void ApplySourceParams();
     void UpdatePosition();
     void ReleaseSource();
@@ -132,6 +140,10 @@ private:
     // One flag per queued buffer: the recording wrapped inside it. The loop
     // is reported when that buffer is the one being heard.
     std::deque<bool> mQueuedWraps;
+    std::vector<unsigned int> mFreeBuffers;  // streamed: not queued
+    // Gapless feed at the loop point: waiting for the callback, or let on.
+    enum class LoopHold { None, Waiting, Released };
+    LoopHold mLoopHold = LoopHold::None;
 
     std::unique_ptr<OggDecoder> mDecoder;
     // Static objects of one file share its decoded buffer (copies of busy

@@ -342,3 +342,37 @@ TEST(CarEngineSound, TheStreamsLoopPointShiftsUpWhileTheThrottleIsHeld)
     EXPECT_TRUE(stream->IsPlaying());
 }
 } // namespace
+
+namespace
+{
+// Runs the audio system until the stream has played the given time.
+void PlayUntil(GameAudio& env, std::chrono::steady_clock::time_point start, double seconds)
+{
+    while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        env.audio->Update(0.01f, false);
+    }
+}
+
+// A switch made close to the old recording's loop point: that loop point is
+// not the new recording's, which reports only its own.
+TEST(CarEngineSound, ASwitchJustBeforeTheLoopPointReportsOnlyTheNewRecordingsLoop)
+{
+    GameAudio env;
+    int loops = 0;
+    VX::Audio::GetAudioHooks().onEngineSoundLoop = [&] { ++loops; };
+    const auto start = std::chrono::steady_clock::now();
+    env.Lib().PlayGaplessStream("carengine_gapless", "engine_taxi_gear1", "earsNode", false);  // 1.6 s
+    PlayUntil(env, start, 1.5);
+    // The feed runs a little ahead of the ear: the first-gear loop point may
+    // already have been reported (then it counts here, as it should).
+    const int before = loops;
+    env.Lib().PlayGaplessStream("carengine_gapless", "engine_taxi_offfast", "earsNode", true);  // 1.0 s
+    PlayUntil(env, start, 2.2);
+    EXPECT_EQ(loops, before) << "the first-gear recording's loop point came through after the switch";
+    PlayUntil(env, start, 3.0);
+    EXPECT_EQ(loops, before + 1);
+    VX::Audio::GetAudioHooks().onEngineSoundLoop = nullptr;
+}
+} // namespace

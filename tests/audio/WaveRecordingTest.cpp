@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -42,12 +43,35 @@ void GaplessScenario()
     Wait(env, 400, true);
 }
 
+// The first-gear recording plays to its loop point, where the callback
+// moves the stream on to second gear without a cross-fade.
+void LoopJoinScenario()
+{
+    GameAudio env;
+    CSoundLibrary& lib = env.Lib();
+    VX::Audio::GetAudioHooks().onEngineSoundLoop = [&lib] {
+        lib.PlayGaplessStream("carengine_gapless", "engine_taxi_gear2", "earsNode", false);
+    };
+    lib.PlayGaplessStream("carengine_gapless", "engine_taxi_gear1", "earsNode", false);
+    Wait(env, 2200, true);
+}
+
 void BlockedStreamScenario()
 {
     GameAudio env;
     PlaySound("Music/chapter1", 2, true, 200);
     // The render thread is held (a loading hold): nobody calls Update.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+}
+
+// The engine stream reaches its loop point while nobody calls Update, so
+// its loop callback cannot run.
+void BlockedEngineScenario()
+{
+    GameAudio env;
+    VX::Audio::GetAudioHooks().onEngineSoundLoop = [] {};
+    env.Lib().PlayGaplessStream("carengine_gapless", "engine_taxi_gear1", "earsNode", false);  // 1.6 s
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
 }
 
 struct Recording
@@ -145,8 +169,12 @@ TEST(WaveRecording, DISABLED_Child)
         GTEST_SKIP() << "runs only as the child of the recording tests";
     if (std::string(s) == "gapless")
         GaplessScenario();
+    else if (std::string(s) == "loopjoin")
+        LoopJoinScenario();
     else if (std::string(s) == "blocked")
         BlockedStreamScenario();
+    else if (std::string(s) == "blockedengine")
+        BlockedEngineScenario();
 }
 
 TEST(WaveRecording, GaplessSwitchesWithAndWithoutCrossFadeLeaveNoGap)
@@ -167,5 +195,61 @@ TEST(WaveRecording, StreamsKeepPlayingWhileTheRenderThreadIsHeld)
     Measure(r, seconds, gap);
     EXPECT_GT(seconds, 1.2) << "the music went on without Update";
     EXPECT_LT(gap, 0.02) << "a silent run of " << gap << " s";
+    // The engine stream waits at its loop point for the callback only while
+    // its queue lasts, then starts the recording over.
+    r = RecordInChild("blockedengine");
+    ASSERT_GT(r.rate, 0);
+    Measure(r, seconds, gap);
+    EXPECT_GT(seconds, 2.2) << "the engine went on past its loop point without Update";
+    EXPECT_LT(gap, 0.02) << "a silent run of " << gap << " s at the engine's loop point";
+}
+} // namespace
+
+namespace
+{
+// Normalised correlation of n samples of a from i with b from j.
+double Correlation(const std::vector<int16_t>& a, size_t i, const std::vector<int16_t>& b, size_t j, size_t n)
+{
+    double ab = 0, aa = 0, bb = 0;
+    for (size_t k = 0; k < n && i + k < a.size() && j + k < b.size(); ++k)
+    {
+        ab += double(a[i + k]) * b[j + k];
+        aa += double(a[i + k]) * a[i + k];
+        bb += double(b[j + k]) * b[j + k];
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0.0;
+}
+
+// The recording that follows the loop point is the next one from its
+// start: the old one does not start over while the callback is on its way.
+TEST(WaveRecording, ARecordingChosenAtTheLoopPointJoinsRightThere)
+{
+    Recording r = RecordInChild("loopjoin");
+    ASSERT_GT(r.rate, 0);
+    GameAudio env;
+    auto& mgr = VX::Sound::SoundManager::Get();
+    auto gear1 = mgr.GetGaplessStream("Sounds/engine_taxi_gear1.ogg");
+    auto gear2 = mgr.GetGaplessStream("Sounds/engine_taxi_gear2.ogg");
+    ASSERT_TRUE(gear1 && gear2);
+    ASSERT_EQ(gear1->GetSampleRate(), r.rate);
+    // Where the first recording begins in the output.
+    size_t first = 0;
+    while (first < r.mono.size() && std::abs(r.mono[first]) < 300)
+        ++first;
+    ASSERT_LT(first, r.mono.size());
+    size_t start = 0;
+    double best = -1;
+    for (size_t o = first > 2000 ? first - 2000 : 0; o <= first + 200; ++o)
+    {
+        double c = Correlation(r.mono, o, gear1->GetFrames(), 0, 4000);
+        if (c > best)
+            best = c, start = o;
+    }
+    ASSERT_GT(best, 0.95) << "the first-gear recording is not in the output";
+    const size_t loop = start + gear1->GetFrameCount();
+    const size_t n = size_t(r.rate / 10);
+    ASSERT_LT(loop + n, r.mono.size());
+    EXPECT_GT(Correlation(r.mono, loop, gear2->GetFrames(), 0, n), 0.95) << "second gear does not begin at the loop point";
+    EXPECT_LT(Correlation(r.mono, loop, gear1->GetFrames(), 0, n), 0.5) << "first gear started over";
 }
 } // namespace

@@ -41,7 +41,14 @@ start_game() {
   export XDG_DATA_HOME="$1"
   rm -rf "$XDG_DATA_HOME"
   mkdir -p "$XDG_DATA_HOME"
-  export ALSOFT_DRIVERS=null
+  # Settings a test saved before the start (SMOKE_SETTINGS: lines of Vorlanx.cfg).
+  if [ -n "${SMOKE_SETTINGS:-}" ]; then
+    mkdir -p "$XDG_DATA_HOME/Vorlanx"
+    printf '[General]\n%s\n' "$SMOKE_SETTINGS" >"$XDG_DATA_HOME/Vorlanx/Vorlanx.cfg"
+  fi
+  # No sound card: OpenAL's null output, unless a test names its own driver
+  # (the wave writer, or one that does not exist).
+  export ALSOFT_DRIVERS="${SMOKE_SOUND_DRIVER:-null}"
   "$GAME" >"$XDG_DATA_HOME/stdout.txt" 2>&1 &
   GAME_PID=$!
 }
@@ -105,6 +112,23 @@ wait_log() {
   done
   fail "the log never showed '$1'"
 }
+
+# Records what the game plays into a WAV (16-bit, 44.1 kHz stereo) through
+# OpenAL's wave writer: record_sound FILE, before start_game.
+record_sound() {
+  RECORDING=$1
+  rm -f "$RECORDING"
+  printf '[general]\nsample-type=int16\nfrequency=44100\nchannels=stereo\n[wave]\nfile=%s\n' "$RECORDING" \
+    >"$SMOKE_TMP/alsoft.conf"
+  export ALSOFT_CONF="$SMOKE_TMP/alsoft.conf"
+  export SMOKE_SOUND_DRIVER=wave
+}
+
+# The size of the recording so far: a position in it for wav_measure.py
+# ("b<bytes>"), as the writer keeps pace with the clock.
+recording_mark() { echo "b$(stat -c %s "$RECORDING" 2>/dev/null || echo 0)"; }
+
+measure_sound() { python3 "$VX_SOURCE_DIR/tests/smoke/wav_measure.py" "$RECORDING" "$@"; }
 
 # Counts the pixels of a colour class in a region of a screenshot:
 # count_pixels FILE WxH+X+Y yellow|black

@@ -1,6 +1,7 @@
 // The player's car on the real physics layer and a headless engine: spawned
 // from its car file, driven through the controls, skidding, damaged,
 // wrecked, rebuilt and replaced.
+#include "GameEngine/Audio/AudioHooks.h"
 #include "GameEngine/CarPhysics/ICarPhysics.h"
 #include "GameEngine/GameClock.h"
 #include "GameEngine/Effects/CarEffectsAttacher.h"
@@ -14,6 +15,7 @@
 #include "GameEngine/Vehicle/DamageInfo.h"
 #include "GameEngine/Vehicle/Vehicle.h"
 #include "GameEngine/Vehicle/VehicleCamera.h"
+#include "GameEngine/Vehicle/VehicleHooks.h"
 #include "GameEngine/Vehicle/VehicleWorld.h"
 #include "Platform/Physics/PhysicsWorld.h"
 #include "Platform/Physics/Scene.h"
@@ -262,6 +264,26 @@ TEST_F(VehicleDrive, AHandbrakeTurnLaysSkidMarks)
             longest = std::max(longest, skid->getNumChainElements(chain));
     }
     EXPECT_GT(longest, 3u);
+}
+
+// The engine stream's loop point reaches the player's own car: its engine
+// sound moves on from the start recording.
+TEST_F(VehicleDrive, TheEngineStreamsLoopPointReachesThePlayersCar)
+{
+    PlayerInfo& global = GetPlayerInfo();
+    global.currentCar = 0;
+    global.SpawnCar(Ogre::Vector3(0, 0, 0), Ogre::Quaternion::IDENTITY);
+    ASSERT_NE(global.car, nullptr);
+    InstallVehicleAudio();
+    CCarEngineSound* engine = global.car->GetEngineSound();
+    ASSERT_NE(engine, nullptr);
+    engine->Update(1.0f / 30);
+    ASSERT_EQ(engine->GetState(), CES_Start);
+    VX::Audio::GetAudioHooks().onEngineSoundLoop();
+    EXPECT_EQ(engine->GetState(), CES_Idle);
+    global.Release();
+    VX::Audio::GetAudioHooks().onEngineSoundLoop();  // no car: nothing happens
+    VX::Audio::GetAudioHooks() = VX::Audio::AudioHooks();
 }
 
 TEST_F(VehicleDrive, DamageLooksAndTheWreckHappenOnce)
