@@ -174,7 +174,6 @@ bool ContactModify::ProcessCarContact(const ContactConstraint& data, Shape* shap
     point.y = c1.y;
 
     const Ogre::Vector3 w = carBody->GetPointVelocity(point);
-    const float s = w.length();
     if ((point - c1).dotProduct(n) < 0.0f)
         n = -n;
 

@@ -27,6 +27,8 @@
 
 #include "GameEngine/Application/MeshSkeletalPathFixer.h"
 
+#include "common/CarTestEngine.h"
+
 #include <Ogre.h>
 #include <OgreDefaultHardwareBufferManager.h>
 #include <gtest/gtest.h>
@@ -42,42 +44,11 @@ namespace
 // One engine for the whole run: OGRE allows a single root per process.
 struct Engine
 {
-    Engine()
+    static VX::Test::CarTestEngine& Get()
     {
-        log = new Ogre::LogManager();
-        log->createLog("test_interactions.log", true, false, true);
-        root = new Ogre::Root("", "", "");
-        static VX::MeshSkeletalPathFixer skeletonPaths;
-        Ogre::MeshManager::getSingleton().setListener(&skeletonPaths);
-        new Ogre::DefaultHardwareBufferManager();
-        Ogre::MaterialManager::getSingleton().initialise();
-        if (!Ogre::ControllerManager::getSingletonPtr())
-            new Ogre::ControllerManager();
-        root->addMovableObjectFactory(&skidmarks);
-        data = fs::temp_directory_path() / ("vx_interactions_" + std::to_string(::getpid()));
-        fs::create_directories(data);
-        fs::create_directory_symlink(fs::path(VX_MEDIA_DIR) / "Scripts", data / "Scripts");
-        auto& rgm = Ogre::ResourceGroupManager::getSingleton();
-        rgm.addResourceLocation(data.string(), "FileSystem", "General", true);
-        rgm.addResourceLocation(VX_CONTENT_DIR, "FileSystem", "General", true);
-        rgm.initialiseResourceGroup("General");
-        for (int car = 0; car < kCarCount; ++car)
-            for (int stage = 0; stage < 5; ++stage)
-                Ogre::MaterialManager::getSingleton().create(CarMaterial(car, static_cast<CarDamageStage>(stage)),
-                                                             "General");
-        sm = root->createSceneManager();
-    }
-    ~Engine() { fs::remove_all(data); }
-    static Engine& Get()
-    {
-        static Engine e;
+        static VX::Test::CarTestEngine e("interactions");
         return e;
     }
-    Ogre::LogManager* log;
-    Ogre::Root* root;
-    SkidmarkFactory skidmarks;
-    Ogre::SceneManager* sm;
-    fs::path data;
 };
 
 // Stands for the current mission: records what the car tells it.

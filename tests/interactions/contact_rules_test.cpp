@@ -29,7 +29,9 @@ TEST(CarContactSound, HeadOnCrashesAndSlidesScratch)
         const CarContactSound s = VX::Physics::ChooseCarContactSound(c.speed, c.headOn);
         EXPECT_EQ(std::string(s.name ? s.name : "-"), std::string(c.name ? c.name : "-")) << c.speed << " " << c.headOn;
         if (c.name)
+        {
             EXPECT_EQ(s.playMode, c.mode) << c.speed << " " << c.headOn;
+        }
     }
 }
 

@@ -23,6 +23,8 @@
 
 #include "GameEngine/Application/MeshSkeletalPathFixer.h"
 
+#include "common/CarTestEngine.h"
+
 #include <Ogre.h>
 #include <OgreDefaultHardwareBufferManager.h>
 #include <gtest/gtest.h>
@@ -36,47 +38,15 @@ namespace
 // One engine for the whole run: OGRE allows a single root per process.
 struct Engine
 {
-    Engine()
+    static VX::Test::CarTestEngine& Get()
     {
-        log = new Ogre::LogManager();
-        log->createLog("test_vehicle.log", true, false, true);
-        root = new Ogre::Root("", "", "");
-        // Skeleton links are relative to the mesh, as in the game.
-        static VX::MeshSkeletalPathFixer skeletonPaths;
-        Ogre::MeshManager::getSingleton().setListener(&skeletonPaths);
-        new Ogre::DefaultHardwareBufferManager();
-        Ogre::MaterialManager::getSingleton().initialise();
-        if (!Ogre::ControllerManager::getSingletonPtr())
-            new Ogre::ControllerManager();
-        root->addMovableObjectFactory(&skidmarks);
-
-        // The car files, and one upgrade mesh (armour level 1 of the taxi).
-        data = fs::temp_directory_path() / ("vx_vehicle_" + std::to_string(::getpid()));
-        fs::create_directories(data / "Meshes/Cars");
-        fs::create_directory_symlink(fs::path(VX_MEDIA_DIR) / "Scripts", data / "Scripts");
-        fs::copy_file(fs::path(VX_CONTENT_DIR) / "Meshes/Cars/taxi.mesh", data / "Meshes/Cars/taxi_armour_1.mesh");
-        auto& rgm = Ogre::ResourceGroupManager::getSingleton();
-        rgm.addResourceLocation(data.string(), "FileSystem", "General", true);
-        rgm.addResourceLocation(VX_CONTENT_DIR, "FileSystem", "General", true);
-        rgm.initialiseResourceGroup("General");
-        // The body materials by name (their scripts need a render system).
-        for (int car = 0; car < kCarCount; ++car)
-            for (int stage = 0; stage < 5; ++stage)
-                Ogre::MaterialManager::getSingleton().create(CarMaterial(car, static_cast<CarDamageStage>(stage)),
-                                                             "General");
-        sm = root->createSceneManager();
-    }
-    ~Engine() { fs::remove_all(data); }
-    static Engine& Get()
-    {
-        static Engine e;
+        static VX::Test::CarTestEngine e("vehicle", [](const fs::path& data) {
+            // One upgrade mesh: armour level 1 of the taxi.
+            fs::create_directories(data / "Meshes/Cars");
+            fs::copy_file(fs::path(VX_CONTENT_DIR) / "Meshes/Cars/taxi.mesh", data / "Meshes/Cars/taxi_armour_1.mesh");
+        });
         return e;
     }
-    Ogre::LogManager* log;
-    Ogre::Root* root;
-    SkidmarkFactory skidmarks;
-    Ogre::SceneManager* sm;
-    fs::path data;
 };
 
 class TargetEntity : public CWorldEntity

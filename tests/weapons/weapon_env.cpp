@@ -14,6 +14,8 @@
 #include "Platform/Physics/PhysicsWorld.h"
 #include "Platform/Physics/Shape.h"
 
+#include "common/CarTestEngine.h"
+
 #include <Ogre.h>
 #include <OgreDefaultHardwareBufferManager.h>
 
@@ -29,44 +31,11 @@ namespace
 // One engine for the whole run: OGRE allows a single root per process.
 struct Engine
 {
-    Engine()
+    static VX::Test::CarTestEngine& Get()
     {
-        log = new Ogre::LogManager();
-        log->createLog("test_weapons.log", true, false, true);
-        root = new Ogre::Root("", "", "");
-        static VX::MeshSkeletalPathFixer skeletonPaths;
-        Ogre::MeshManager::getSingleton().setListener(&skeletonPaths);
-        new Ogre::DefaultHardwareBufferManager();
-        Ogre::MaterialManager::getSingleton().initialise();
-        if (!Ogre::ControllerManager::getSingletonPtr())
-            new Ogre::ControllerManager();
-        root->addMovableObjectFactory(&skidmarks);
-        // The game's data scripts and generated meshes (the cars' weapon
-        // parts among them).
-        data = fs::temp_directory_path() / ("vx_weapons_" + std::to_string(::getpid()));
-        fs::create_directories(data);
-        fs::create_directory_symlink(fs::path(VX_MEDIA_DIR) / "Scripts", data / "Scripts");
-        auto& rgm = Ogre::ResourceGroupManager::getSingleton();
-        rgm.addResourceLocation(data.string(), "FileSystem", "General", true);
-        rgm.addResourceLocation(VX_CONTENT_DIR, "FileSystem", "General", true);
-        rgm.initialiseResourceGroup("General");
-        for (int car = 0; car < kCarCount; ++car)
-            for (int stage = 0; stage < 5; ++stage)
-                Ogre::MaterialManager::getSingleton().create(CarMaterial(car, static_cast<CarDamageStage>(stage)),
-                                                             "General");
-        sm = root->createSceneManager();
-    }
-    ~Engine() { fs::remove_all(data); }
-    static Engine& Get()
-    {
-        static Engine e;
+        static VX::Test::CarTestEngine e("weapons");
         return e;
     }
-    Ogre::LogManager* log;
-    Ogre::Root* root;
-    Ogre::SceneManager* sm;
-    SkidmarkFactory skidmarks;
-    fs::path data;
 };
 
 Ogre::SceneNode* NodeAt(double x, double z)
