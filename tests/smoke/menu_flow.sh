@@ -19,20 +19,6 @@ count_colour() {
     END { print n + 0 }'
 }
 
-log_count() { grep -c -- "$1" "$XDG_DATA_HOME/Vorlanx/Ogre.log" || true; }
-
-# Presses a key and waits for the screen it leads to.
-press_until() {
-  local key=$1 line=$2 before
-  before=$(log_count "$line")
-  xdotool key "$key"
-  for _ in $(seq 1 100); do
-    [ "$(log_count "$line")" -gt "$before" ] && return 0
-    sleep 0.1
-  done
-  fail "'$key' did not lead to '$line'"
-}
-
 tap() {
   xdotool key "$1"
   sleep 0.3

@@ -8,19 +8,6 @@ if [ -z "${VX_SMOKE_XVFB:-}" ]; then
 fi
 source "$(dirname "$0")/smoke_lib.bash"
 
-log_count() { grep -c -- "$1" "$XDG_DATA_HOME/Vorlanx/Ogre.log" || true; }
-press_until() {
-  local key=$1 line=$2 before
-  before=$(log_count "$line")
-  xdotool key "$key"
-  for _ in $(seq 1 100); do
-    [ "$(log_count "$line")" -gt "$before" ] && return 0
-    sleep 0.1
-  done
-  fail "'$key' did not lead to '$line'"
-}
-hold() { local t=$1; shift; for k in "$@"; do xdotool keydown "$k"; done; sleep "$t"; for k in "$@"; do xdotool keyup "$k"; done; }
-
 # A driver name OpenAL does not have: no device opens.
 export SMOKE_SOUND_DRIVER=none
 USERDIR="$SMOKE_TMP/xdg"

@@ -9,7 +9,6 @@ if [ -z "${VX_SMOKE_XVFB:-}" ]; then
 fi
 source "$(dirname "$0")/smoke_lib.bash"
 
-hold() { local t=$1; shift; for k in "$@"; do xdotool keydown "$k"; done; sleep "$t"; for k in "$@"; do xdotool keyup "$k"; done; }
 
 export VORLANX_DEV_START_GAME=1
 USERDIR="$SMOKE_TMP/xdg"

@@ -113,6 +113,24 @@ wait_log() {
   fail "the log never showed '$1'"
 }
 
+# How many lines of the game's log hold a text.
+log_count() { grep -c -- "$1" "$XDG_DATA_HOME/Vorlanx/Ogre.log" || true; }
+
+# Presses a key and waits for the log line of the screen it leads to.
+press_until() {
+  local key=$1 line=$2 before
+  before=$(log_count "$line")
+  xdotool key "$key"
+  for _ in $(seq 1 100); do
+    [ "$(log_count "$line")" -gt "$before" ] && return 0
+    sleep 0.1
+  done
+  fail "'$key' did not lead to '$line'"
+}
+
+# Holds keys together for a time: hold SECONDS KEY...
+hold() { local t=$1; shift; for k in "$@"; do xdotool keydown "$k"; done; sleep "$t"; for k in "$@"; do xdotool keyup "$k"; done; }
+
 # Records what the game plays into a WAV (16-bit, 44.1 kHz stereo) through
 # OpenAL's wave writer: record_sound FILE, before start_game.
 record_sound() {
