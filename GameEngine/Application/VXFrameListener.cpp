@@ -11,7 +11,7 @@
 #include <OgreOverlay.h>
 #include <OgreOverlayElement.h>
 #include <OgreOverlayManager.h>
-#include <OgreProfiler.h>
+#include "GameEngine/Application/Profiling.h"
 #include <OgreRenderWindow.h>
 #include <OgreStringConverter.h>
 
@@ -131,10 +131,10 @@ void VXFrameListener::showDebugOverlay(bool show)
 
 bool VXFrameListener::frameStarted(const Ogre::FrameEvent&)
 {
-    OgreProfileBegin("Ogre Main Loop");
-    OgreProfileBegin("Render Loop");
+    VX_PROFILE_BEGIN("Ogre Main Loop");
+    VX_PROFILE_BEGIN("Render Loop");
     {
-        OgreProfile("VorlanxAudio");
+        VX_PROFILE("VorlanxAudio");
         VX::Hooks::ClearSkidThisFrame();
     }
     return true;
@@ -150,7 +150,7 @@ void VXFrameListener::captureInput()
 
 bool VXFrameListener::frameEnded(const Ogre::FrameEvent& evt)
 {
-    OgreProfileEnd("Render Loop");
+    VX_PROFILE_END("Render Loop");
     // The close request first: the engine's pump would swallow it.
     if (m_closeWatcher && m_closeWatcher->CloseRequested() && m_inputManager)
         windowClosed(m_window);
@@ -159,7 +159,7 @@ bool VXFrameListener::frameEnded(const Ogre::FrameEvent& evt)
         checkWindowSize();
     if (gApplication->isQuitting() || !m_inputManager)
     {
-        OgreProfileEnd("Ogre Main Loop");
+        VX_PROFILE_END("Ogre Main Loop");
         return false;
     }
 
@@ -181,7 +181,7 @@ bool VXFrameListener::frameEnded(const Ogre::FrameEvent& evt)
         result = updateMenu(evt);
     else if (mode == Vorlanx::GAME)
         result = leftGame ? true : updateGame(evt);
-    OgreProfileEnd("Ogre Main Loop");
+    VX_PROFILE_END("Ogre Main Loop");
     return gApplication->isQuitting() ? false : result;
 }
 
@@ -249,7 +249,7 @@ bool VXFrameListener::updateMenu(const Ogre::FrameEvent& evt)
     VX::Hooks::UpdateMenuStateMachine(evt.timeSinceLastFrame);
     checkDeveloperStart();
     {
-        OgreProfile("VorlanxAudio");
+        VX_PROFILE("VorlanxAudio");
         if (VX::Hooks::AudioSoundsCreated())
             VX::Hooks::UpdateSoundManager(evt.timeSinceLastFrame);
     }
@@ -261,76 +261,76 @@ bool VXFrameListener::updateMenu(const Ogre::FrameEvent& evt)
 bool VXFrameListener::updateGame(const Ogre::FrameEvent& evt)
 {
     float dt = evt.timeSinceLastFrame;
-    OgreProfileBegin("Physics");
+    VX_PROFILE_BEGIN("Physics");
     const OIS::MouseState& mouse = m_mouse->getMouseState();
     const bool ran = m_stepper.Frame(dt, [&](float step) {
         {
-            OgreProfile("Pure physics");
+            VX_PROFILE("Pure physics");
             VX::Hooks::SimulatePhysicsStep(step);
             // The step's results are in: the contact rule's impulse goes now.
             if (m_game)
                 if (std::shared_ptr<VX::Physics::ContactModify> modify = m_game->getContactModify())
                     modify->EndStep();
         }
-        OgreProfile("Vehicle");
+        VX_PROFILE("Vehicle");
         VX::Hooks::UpdateVehicleCamera(step, mouse);
         VX::Hooks::PlayerCarFixedStep(step);
         VX::Hooks::UpdateVehicleCamera(step, mouse);
     });
     if (!ran)
     {
-        OgreProfileEnd("Physics");
+        VX_PROFILE_END("Physics");
         return true; // a stall (loading, a debugger) is not caught up on
     }
     VX::Hooks::PlayerCarUpdate(dt);
-    OgreProfileEnd("Physics");
+    VX_PROFILE_END("Physics");
 
-    OgreProfileBegin("Game logic");
+    VX_PROFILE_BEGIN("Game logic");
     {
-        OgreProfile("Update Stats");
+        VX_PROFILE("Update Stats");
         updateStats();
     }
     {
-        OgreProfile("Game / Cellspace update");
+        VX_PROFILE("Game / Cellspace update");
         VX::Hooks::UpdateCellSpace(dt);
     }
     {
-        OgreProfile("Cleaning");
+        VX_PROFILE("Cleaning");
         VX::Hooks::CleanUpEntities();
     }
     {
-        OgreProfile("Triggers");
+        VX_PROFILE("Triggers");
         VX::Hooks::UpdateTriggers(dt);
     }
     {
-        OgreProfile("Update controls");
+        VX_PROFILE("Update controls");
         VX::Hooks::UpdateControlsKeyboard(m_keyboard, m_mouse);
         if (VX::Hooks::HasPlayerCar())
             VX::Hooks::ApplyPlayerControls();
     }
     {
-        OgreProfile("Dispatching delayed messages");
+        VX_PROFILE("Dispatching delayed messages");
         VX::Hooks::DeliverDueTelegrams();
     }
     m_debugText = VX::Hooks::BuildGameDebugText();
     VX::Hooks::UpdateVehicleCamera(dt, mouse);
     {
-        OgreProfile("VorlanxAudio");
+        VX_PROFILE("VorlanxAudio");
         VX::Hooks::UpdateAudioSystem(dt, true);
     }
     {
-        OgreProfile("Hud");
+        VX_PROFILE("Hud");
         VX::Hooks::UpdateHud(dt);
     }
     {
-        OgreProfile("Combo system");
+        VX_PROFILE("Combo system");
         VX::Hooks::UpdateComboSystem();
     }
     {
-        OgreProfile("Update Current Mission");
+        VX_PROFILE("Update Current Mission");
         VX::Hooks::UpdateCurrentMission(dt);
     }
-    OgreProfileEnd("Game logic");
+    VX_PROFILE_END("Game logic");
     return true;
 }
 

@@ -15,6 +15,8 @@
 #include <OgreLogManager.h>
 #include <OgreOverlaySystem.h>
 #include <OgreProfiler.h>
+#include <OgreOverlayProfileSessionListener.h>
+#include <OgreTimer.h>
 #include <OgreRenderSystem.h>
 #include <OgreRenderWindow.h>
 #include <OgreResourceGroupManager.h>
@@ -107,6 +109,7 @@ Vorlanx::~Vorlanx()
     if (m_controlsState)
         VX::Hooks::DestroyControlsState();
     m_controlsState = false;
+    destroyProfiler();
     delete m_overlaySystem;
     m_overlaySystem = nullptr;
     if (m_root)
@@ -197,13 +200,35 @@ bool Vorlanx::initialiseEngine()
 
 void Vorlanx::createProfiler()
 {
-    // The engine root owns the profiler; it gets its own timer here.
+    // An OGRE built with profiling makes the profiler in its root; Debian's
+    // is not, so the game makes its own. Either way it gets a timer of its
+    // own and shows its sections on an overlay once enabled.
+    Ogre::Profiler* profiler = Ogre::Profiler::getSingletonPtr();
+    if (!profiler)
+    {
+        m_profiler.reset(new Ogre::Profiler());
+        profiler = m_profiler.get();
+    }
+    m_profilerTimer.reset(new Ogre::Timer());
+    profiler->setTimer(m_profilerTimer.get());
+    profiler->setUpdateDisplayFrequency(5);
+    m_profilerDisplay.reset(new Ogre::OverlayProfileSessionListener());
+    profiler->addListener(m_profilerDisplay.get());
+    profiler->setEnabled(false);
+}
+
+void Vorlanx::destroyProfiler()
+{
     if (Ogre::Profiler* profiler = Ogre::Profiler::getSingletonPtr())
     {
-        static Ogre::Timer profilerTimer;
-        profiler->setTimer(&profilerTimer);
-        profiler->setUpdateDisplayFrequency(5);
+        if (m_profilerDisplay)
+            profiler->removeListener(m_profilerDisplay.get());
+        profiler->setTimer(nullptr);
     }
+    // The display's overlay goes while the overlay system is still there.
+    m_profilerDisplay.reset();
+    m_profiler.reset();
+    m_profilerTimer.reset();
 }
 
 void Vorlanx::addResourceLocations()

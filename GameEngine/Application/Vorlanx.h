@@ -12,8 +12,11 @@ namespace Ogre
 {
 class LogManager;
 class OverlaySystem;
+class OverlayProfileSessionListener;
+class Profiler;
 class RenderWindow;
 class SceneManager;
+class Timer;
 class ScriptCompilerListener;
 } // namespace Ogre
 
@@ -80,6 +83,7 @@ public:
 
 private:
     void createProfiler();
+    void destroyProfiler();
     void createFrameListener();
     void createControlsState();
     void registerConsoleCommands();
@@ -96,6 +100,9 @@ private:
     bool m_controlsState = false;
     std::shared_ptr<Ogre::ScriptCompilerListener> m_shaderConfigurator;
     Ogre::OverlaySystem* m_overlaySystem = nullptr;
+    std::unique_ptr<Ogre::Timer> m_profilerTimer;
+    std::unique_ptr<Ogre::Profiler> m_profiler; // when the engine root has none
+    std::unique_ptr<Ogre::OverlayProfileSessionListener> m_profilerDisplay;
     bool m_quit = false;
     Ogre::LogManager* m_logManager = nullptr;
     VX::Logger* m_logger = nullptr;

@@ -2,11 +2,11 @@
 
 #include "GameEngine/CarPhysics/ICarPhysics.h"
 
-#include <OgreProfiler.h>
+#include "GameEngine/Application/Profiling.h"
 
 void PhysicsSystemBridgeAbstract::Update(float dt)
 {
-    OgreProfile("Car Physics Update");
+    VX_PROFILE("Car Physics Update");
     if (carPhysics)
         carPhysics->Simulate(dt);
 }

@@ -2,7 +2,7 @@
 
 #include "GameEngine/Entities/BaseEntity.h"
 
-#include <OgreProfiler.h>
+#include "GameEngine/Application/Profiling.h"
 
 namespace
 {
@@ -52,7 +52,7 @@ void CEntityManager::MarkDeadEntities()
 
 void CEntityManager::CleanUp()
 {
-    OgreProfile("Cleaning: Entity to cleanup");
+    VX_PROFILE("Cleaning: Entity to cleanup");
     // A destructor may queue further ids; they are handled in this pass.
     while (!m_cleanUp.empty())
     {

@@ -9,7 +9,7 @@
 #include "GameEngine/World/ZombieStates.h"
 #include "Platform/Physics/Scene.h"
 
-#include <OgreProfiler.h>
+#include "GameEngine/Application/Profiling.h"
 
 #include <cstdlib>
 
@@ -130,7 +130,7 @@ void CSteeringBehavior::CreateFeelers()
 
 Vector2D CSteeringBehavior::AvoidObstacles()
 {
-    OgreProfile("Zombie raytrace");
+    VX_PROFILE("Zombie raytrace");
     m_owner->SetObstacleContact(0);
     CreateFeelers();
     const VX::Physics::Scene* scene = gGameWorld ? gGameWorld->GetPhysicsScene() : nullptr;

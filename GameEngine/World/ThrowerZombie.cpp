@@ -12,7 +12,7 @@
 #include "GameEngine/World/ZombieWorldHooks.h"
 #include "Platform/Physics/Scene.h"
 
-#include <OgreProfiler.h>
+#include "GameEngine/Application/Profiling.h"
 
 namespace
 {
@@ -131,7 +131,7 @@ bool CExplodingZombie::HandleMessage(const Telegram& msg)
 
 void CExplodingZombie::Update(float dt)
 {
-    OgreProfile("Pure AI");
+    VX_PROFILE("Pure AI");
     UpdateBody(dt, m_alwaysActive);
     if (IsDead() && !m_exploded)
         Explode();

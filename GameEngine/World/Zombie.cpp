@@ -20,7 +20,7 @@
 #include <OgreLogManager.h>
 #include <OgreParticleSystem.h>
 #include <OgreParticleSystemManager.h>
-#include <OgreProfiler.h>
+#include "GameEngine/Application/Profiling.h"
 #include <OgreResourceGroupManager.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -358,7 +358,7 @@ void CBaseZombie::UpdateBody(float dt, bool keepAlive)
 
 void CBaseZombie::Update(float dt)
 {
-    OgreProfile("Pure AI");
+    VX_PROFILE("Pure AI");
     UpdateBody(dt, false);
 }
 

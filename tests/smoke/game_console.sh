@@ -31,6 +31,8 @@ done
 wait_log "setInputMode(true,false)" 5
 xdotool type --delay 30 "show_debug_overlay 1"
 xdotool key Return
+xdotool type --delay 30 "show_profiler 1"
+xdotool key Return
 sleep 1.5
 SHOT="$VX_SCREENSHOT_DIR/game_console_open.png"
 screenshot game_console_open
@@ -40,6 +42,12 @@ navy=$(convert "$SHOT" -crop 200x100+700+200 -depth 8 txt:- | awk -F'[(),]' '/^[
 [ "$navy" -ge 16000 ] || fail "console backdrop not shown ($navy pixels)"
 press grave
 [ "$(grep -c 'setInputMode(false,false)' "$LOG")" -ge 2 ] || fail "closing the console did not give the keyboard back"
+# The profiler's window: a green bar for each section's share of the frame.
+sleep 1.5
+SHOT="$VX_SCREENSHOT_DIR/game_profiler.png"
+screenshot game_profiler
+green=$(convert "$SHOT" -crop 280x260+250+10 -depth 8 txt:- | awk -F'[(),]' '/^[0-9]/ && $4 > 180 && $3 < 90 && $5 < 110 { n++ } END { print n + 0 }')
+[ "$green" -ge 300 ] || fail "the profiler shows no section bars ($green pixels)"
 sleep 1.2 # a mode switch waits for the rounded second of the last one
 press Escape
 wait_log "Resume Game\|setApplicationMode(MENU)" 20
