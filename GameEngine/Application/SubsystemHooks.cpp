@@ -281,6 +281,12 @@ void RegisterSubsystemConsoleCommands(DevConsole& console)
 {
     VX::Audio::RegisterAudioConsoleCommands(console);
     RegisterVehicleConsoleCommands(console);
+    RegisterConsoleCommand(console, "show_hud", 1, [](const std::vector<std::string>& words) {
+        if (words[1] == "1")
+            GetHud().Show();
+        else
+            GetHud().Hide();
+    });
 }
 } // namespace Hooks
 } // namespace VX

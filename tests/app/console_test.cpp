@@ -154,6 +154,18 @@ TEST(DevConsole, CloseWithoutAnApplicationOnlyHides)
     EXPECT_TRUE(console.HasCommand("show_profiler"));
 }
 
+TEST(DevConsole, StartUpRegistersEveryCommandOfTheTable)
+{
+    DevConsole console;
+    VX::RegisterApplicationConsoleCommands(console);
+    for (const char* name : {"cfilter", "cf", "close", "show_car_debug", "show_debug_overlay", "show_hud",
+                             "show_profiler", "stop_music", "reload_car_physics", "set_camera"})
+        EXPECT_TRUE(console.HasCommand(name)) << name;
+    console.Execute("show_hud");
+    ASSERT_FALSE(console.GetLines().empty());
+    EXPECT_EQ(console.GetLines().back(), "show_hud <0|1> - Hide/show hud");
+}
+
 TEST(DevConsole, SlidesOpenAndClosedAtTwiceTheFrameTime)
 {
     DevConsole console;
