@@ -57,6 +57,9 @@ void InstallFactories()
             return r->GetSpawnPoint();
         return rescue ? rescue->GetPosition2D() : Vector2D();
     };
+    // A new mission starts with the bar showing the car as it is, not the
+    // last mission's damage still draining.
+    f.resetHealthBar = [] { GetHud().ResetHealthBar(); };
     f.updateTriggers = [](std::list<CWorldEntity*>& triggers, float dt) { UpdateTriggers(triggers, dt); };
     f.notifyTriggersNearVehicle = [](std::list<CWorldEntity*>& triggers, CWorldEntity* car) {
         NotifyTriggersNearVehicle(triggers, car);
