@@ -8,6 +8,7 @@
 #include "GameEngine/Physics/PhysicsSceneSetup.h"
 #include "GameEngine/Vehicle/DamageInfo.h"
 #include "GameEngine/World/Civilian.h"
+#include "GameEngine/World/SteeringBehavior.h"
 #include "GameEngine/World/TriggerPickups.h"
 #include "GameEngine/World/TriggerRescue.h"
 #include "GameEngine/World/WorldObjects.h"
@@ -432,6 +433,44 @@ TEST_F(RescueTest, BoardingDeliveryAndArrivalMessages)
     EXPECT_EQ(GetEntityManager().GetCleanUpCount(), 1u);
     // Message 3 from the safe house set the rescue point waiting again.
     EXPECT_TRUE(rescue->IsWaiting());
+}
+
+TEST_F(WorldObjectsTest, ACivilianRunsAtWhereTheCarIsOnARunningForce)
+{
+    struct MovingCar : CMovingEntity
+    {
+        explicit MovingCar(Ogre::SceneManager* sm) : CMovingEntity(0, Vector2D(1, 0), 0, 0)
+        {
+            SetEntityType(1);
+            SetSceneNode(sm->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(500, 0, 0)));
+        }
+        void Update(float) override {}
+        bool HandleMessage(const Telegram&) override { return false; }
+    };
+    auto* moving = new MovingCar(sm);
+    GetWorldObjects().playerCar = moving;
+    auto* c = new CBaseCivilian(0, 0, 200);
+    CSteeringBehavior* s = c->GetSteeringBehavior();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->On(STEER_PURSUIT));
+    EXPECT_EQ(s->GetTargetEntity1(), moving);
+    // A car driving across does not lead the civilian: it runs at the car.
+    moving->SetVelocity(Vector2D(0, 300));
+    // (It first turns on the spot, 7 degrees an update, to face the car.)
+    for (int i = 0; i < 20; ++i)
+        c->Update(0.1f);
+    EXPECT_GT(c->GetPosition().x, 0.0f);
+    EXPECT_NEAR(c->GetPosition().z, 0.0f, 1e-3);
+    // The weighted force runs on from call to call, held at the maximum force.
+    EXPECT_NEAR(s->GetSteeringForce().Length(), 29000.0, 1e-6);
+    EXPECT_NEAR(s->GetSteeringForce().y, 0.0, 1e-6);
+    // Getting out: arrive at the gathering point (deceleration 2), pursuit off.
+    c->SetDestination(0, 800);
+    GetMessageDispatcher().SendTelegram(moving->GetID(), c->GetID(), MSG_GET_OUT);
+    EXPECT_FALSE(s->On(STEER_PURSUIT));
+    EXPECT_TRUE(s->On(STEER_ARRIVE));
+    EXPECT_EQ(s->GetTargetPoint().y, 800);
+    EXPECT_EQ(s->GetDeceleration(), 2);
 }
 
 // ---------------------------------------------------------------- environment
