@@ -12,6 +12,10 @@
 #include "GameEngine/World/TriggerPickups.h"
 #include "GameEngine/World/TriggerRescue.h"
 #include "GameEngine/World/WorldObjects.h"
+#include "GameEngine/World/WorldObjectsWiring.h"
+#include "GameEngine/Environment/WorldParticle.h"
+#include "GameEngine/World/GameWorld.h"
+#include "SceneLoader/PickupProperties.h"
 #include "Platform/Physics/PhysicsWorld.h"
 #include "Platform/Physics/Scene.h"
 #include "Platform/Physics/Shape.h"
@@ -471,6 +475,24 @@ TEST_F(WorldObjectsTest, ACivilianRunsAtWhereTheCarIsOnARunningForce)
     EXPECT_TRUE(s->On(STEER_ARRIVE));
     EXPECT_EQ(s->GetTargetPoint().y, 800);
     EXPECT_EQ(s->GetDeceleration(), 2);
+}
+
+TEST_F(WorldObjectsTest, TheCitysWorldParticlesOutliveAMissionLoad)
+{
+    InstallWorldObjects();
+    GetGameWorldFactories().worldParticle("fx", Ogre::Vector3(10, 0, 20), PickupProperties());
+    const auto particles = [] {
+        int n = 0;
+        for (const auto& e : GetEntityManager().GetEntities())
+            n += dynamic_cast<CWorldParticle*>(e.second) ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(particles(), 1);
+    // What a mission load does to every entity it does not keep.
+    GetEntityManager().MarkDeadEntities();
+    GetEntityManager().CleanUp();
+    EXPECT_EQ(particles(), 1);
+    CWorldEntity::SetPhysicsBodyFactory(nullptr);
 }
 
 // ---------------------------------------------------------------- environment
