@@ -8,6 +8,7 @@
 #include <OgreSceneNode.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -331,6 +332,9 @@ void CVehicleCamera::UpdateMouse(float dt, const CarView& car, const TurnInput& 
     else if (input.padRight)
         m_yaw -= m_sensitivity * input.padRightValue * dt * 1.5f;
 
-    const Ogre::Vector3 d = Ogre::Quaternion(Ogre::Radian(m_yaw), Ogre::Vector3::UNIT_Y) * Ogre::Vector3::UNIT_X;
+    // Turned on the ground plane (x, z) like every 2-D heading: a positive
+    // yaw swings the view from +x towards +z, so the mouse moved right turns
+    // it right. (An engine yaw about +y would turn it the other way.)
+    const Ogre::Vector3 d(std::cos(m_yaw), 0.0f, std::sin(m_yaw));
     Place(car.position, EyeFor(car.position, d), target);
 }

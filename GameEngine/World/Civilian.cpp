@@ -5,7 +5,7 @@
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Entities/MessageDispatcher.h"
 #include "GameEngine/Vehicle/Vehicle.h"
-#include "GameEngine/World/CivilianSteering.h"
+#include "GameEngine/World/SteeringBehavior.h"
 #include "GameEngine/World/WorldObjects.h"
 
 #include <Ogre.h>
@@ -35,7 +35,7 @@ Ogre::Vector3 NearestExit(CWorldEntity& car, const Vector2D& to)
 CBaseCivilian::CBaseCivilian(double x, double z, double maxSpeed)
     : CMovingEntity(maxSpeed, Vector2D(0, 0), 3.0, 7.0)
 {
-    SetSteering(std::make_unique<CCivilianSteering>(this));
+    SetSteering(std::make_unique<CSteeringBehavior>(this));
     WorldObjects& w = GetWorldObjects();
     if (!w.sceneManager)
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALID_STATE, "Civilians need the game world's scene manager",
@@ -67,9 +67,9 @@ CBaseCivilian::CBaseCivilian(double x, double z, double maxSpeed)
 
 CBaseCivilian::~CBaseCivilian() = default;
 
-CCivilianSteering* CBaseCivilian::GetCivilianSteering() const
+CSteeringBehavior* CBaseCivilian::GetSteeringBehavior() const
 {
-    return static_cast<CCivilianSteering*>(GetSteering());
+    return static_cast<CSteeringBehavior*>(GetSteering());
 }
 
 CWorldEntity* CBaseCivilian::GetCar() const
@@ -123,7 +123,11 @@ void CInVehicle::Exit(CBaseCivilian* c)
 void CGetInToVehicle::Enter(CBaseCivilian* c)
 {
     CWorldEntity* car = c->GetCar();
-    c->GetCivilianSteering()->PursuitOn(car);
+    // Runs straight at where the car is (no look-ahead), on the steering's
+    // weighted running force.
+    CSteeringBehavior* steering = c->GetSteeringBehavior();
+    steering->SetTargetEntity1(dynamic_cast<CMovingEntity*>(car));
+    steering->SwitchOn(STEER_PURSUIT);
     if (car)
     {
         const Vector2D p = car->GetPosition2D();
@@ -138,7 +142,7 @@ void CGetInToVehicle::Execute(CBaseCivilian* c, float dt)
 
 void CGetInToVehicle::Exit(CBaseCivilian* c)
 {
-    c->GetCivilianSteering()->PursuitOff();
+    c->GetSteeringBehavior()->SwitchOff(STEER_PURSUIT);
 }
 
 void CGoToSafeHouse::Enter(CBaseCivilian* c)
@@ -153,7 +157,10 @@ void CGoToSafeHouse::Enter(CBaseCivilian* c)
         c->SetPosition(exit);
     }
     c->TurnTowards(d.x, d.y);
-    c->GetCivilianSteering()->ArriveOn(d);
+    CSteeringBehavior* steering = c->GetSteeringBehavior();
+    steering->SetTargetPoint(d);
+    steering->SetDeceleration(2);
+    steering->SwitchOn(STEER_ARRIVE);
     PlaySound("Ui/getOutTheCar", 0, false, 100);
 }
 

@@ -13,7 +13,7 @@ namespace Ogre
 class AnimationState;
 }
 class CBaseCivilian;
-class CCivilianSteering;
+class CSteeringBehavior;
 
 class CCivilianStateGlobal : public IBaseState<CBaseCivilian>
 {
@@ -62,7 +62,7 @@ public:
     void CreateCollisionBody() override {}
 
     CStateMachine<CBaseCivilian>* GetStateMachine() const { return m_stateMachine.get(); }
-    CCivilianSteering* GetCivilianSteering() const;
+    CSteeringBehavior* GetSteeringBehavior() const;
     const Vector2D& GetDestination() const { return m_destination; }
     void SetDestination(double x, double z) { m_destination = Vector2D(x, z); }
     int GetRescueTriggerId() const { return m_rescueTriggerId; }

@@ -43,8 +43,10 @@ void InstallFactories()
         if (auto* m = dynamic_cast<CTriggerMoneyGiver*>(pickup))
             m->SetAmount(p.quantity);
     };
+    // The city's own particles (the scene loader's) stay for the whole run:
+    // a mission load keeps every entity flagged alive.
     f.worldParticle = [](const std::string& particle, const Ogre::Vector3& position, const PickupProperties&) {
-        new CWorldParticle(particle, position);
+        (new CWorldParticle(particle, position))->SetAlive(true);
     };
     f.civilian = [](CWorldEntity* rescue, double x, double z, double maxSpeed, double destX, double destZ) {
         auto* c = new CBaseCivilian(x, z, maxSpeed);
@@ -57,6 +59,9 @@ void InstallFactories()
             return r->GetSpawnPoint();
         return rescue ? rescue->GetPosition2D() : Vector2D();
     };
+    // A new mission starts with the bar showing the car as it is, not the
+    // last mission's damage still draining.
+    f.resetHealthBar = [] { GetHud().ResetHealthBar(); };
     f.updateTriggers = [](std::list<CWorldEntity*>& triggers, float dt) { UpdateTriggers(triggers, dt); };
     f.notifyTriggersNearVehicle = [](std::list<CWorldEntity*>& triggers, CWorldEntity* car) {
         NotifyTriggersNearVehicle(triggers, car);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -205,4 +206,20 @@ TEST_F(CameraTest, MouseModeTurnsWithTheMouseAndThePad)
     cam.Step(dt, Car(Ogre::Vector3::ZERO, Ogre::Vector3::UNIT_Z), in);
     EXPECT_NEAR(cam.GetEyePosition().x, eye.x, 1e-2);
     EXPECT_NEAR(cam.GetEyePosition().z, eye.z, 1e-2);
+}
+
+TEST_F(CameraTest, MouseYawSwingsTheViewFromXTowardsZ)
+{
+    CVehicleCamera cam(settings.Access());
+    cam.SetCameraType(CVehicleCamera::kMouse);
+    cam.SetSensitivity(1.0f);
+    CVehicleCamera::TurnInput in;
+    in.mouseX = 100;
+    for (int i = 0; i < 40; ++i)
+        cam.Step(dt, Car(Ogre::Vector3::ZERO), in);
+    const float yaw = cam.GetYaw();
+    ASSERT_GT(yaw, 0.1f);
+    // Behind the car along d = (cos yaw, sin yaw), with the fixed side offset.
+    EXPECT_NEAR(cam.GetEyePosition().x, 1000 - (300 * std::cos(yaw) - 25), 1e-2);
+    EXPECT_NEAR(cam.GetEyePosition().z, 2000 - (300 * std::sin(yaw) + 25), 1e-2);
 }

@@ -8,9 +8,14 @@
 #include "GameEngine/Physics/PhysicsSceneSetup.h"
 #include "GameEngine/Vehicle/DamageInfo.h"
 #include "GameEngine/World/Civilian.h"
+#include "GameEngine/World/SteeringBehavior.h"
 #include "GameEngine/World/TriggerPickups.h"
 #include "GameEngine/World/TriggerRescue.h"
 #include "GameEngine/World/WorldObjects.h"
+#include "GameEngine/World/WorldObjectsWiring.h"
+#include "GameEngine/Environment/WorldParticle.h"
+#include "GameEngine/World/GameWorld.h"
+#include "SceneLoader/PickupProperties.h"
 #include "Platform/Physics/PhysicsWorld.h"
 #include "Platform/Physics/Scene.h"
 #include "Platform/Physics/Shape.h"
@@ -432,6 +437,62 @@ TEST_F(RescueTest, BoardingDeliveryAndArrivalMessages)
     EXPECT_EQ(GetEntityManager().GetCleanUpCount(), 1u);
     // Message 3 from the safe house set the rescue point waiting again.
     EXPECT_TRUE(rescue->IsWaiting());
+}
+
+TEST_F(WorldObjectsTest, ACivilianRunsAtWhereTheCarIsOnARunningForce)
+{
+    struct MovingCar : CMovingEntity
+    {
+        explicit MovingCar(Ogre::SceneManager* sm) : CMovingEntity(0, Vector2D(1, 0), 0, 0)
+        {
+            SetEntityType(1);
+            SetSceneNode(sm->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(500, 0, 0)));
+        }
+        void Update(float) override {}
+        bool HandleMessage(const Telegram&) override { return false; }
+    };
+    auto* moving = new MovingCar(sm);
+    GetWorldObjects().playerCar = moving;
+    auto* c = new CBaseCivilian(0, 0, 200);
+    CSteeringBehavior* s = c->GetSteeringBehavior();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->On(STEER_PURSUIT));
+    EXPECT_EQ(s->GetTargetEntity1(), moving);
+    // A car driving across does not lead the civilian: it runs at the car.
+    moving->SetVelocity(Vector2D(0, 300));
+    // (It first turns on the spot, 7 degrees an update, to face the car.)
+    for (int i = 0; i < 20; ++i)
+        c->Update(0.1f);
+    EXPECT_GT(c->GetPosition().x, 0.0f);
+    EXPECT_NEAR(c->GetPosition().z, 0.0f, 1e-3);
+    // The weighted force runs on from call to call, held at the maximum force.
+    EXPECT_NEAR(s->GetSteeringForce().Length(), 29000.0, 1e-6);
+    EXPECT_NEAR(s->GetSteeringForce().y, 0.0, 1e-6);
+    // Getting out: arrive at the gathering point (deceleration 2), pursuit off.
+    c->SetDestination(0, 800);
+    GetMessageDispatcher().SendTelegram(moving->GetID(), c->GetID(), MSG_GET_OUT);
+    EXPECT_FALSE(s->On(STEER_PURSUIT));
+    EXPECT_TRUE(s->On(STEER_ARRIVE));
+    EXPECT_EQ(s->GetTargetPoint().y, 800);
+    EXPECT_EQ(s->GetDeceleration(), 2);
+}
+
+TEST_F(WorldObjectsTest, TheCitysWorldParticlesOutliveAMissionLoad)
+{
+    InstallWorldObjects();
+    GetGameWorldFactories().worldParticle("fx", Ogre::Vector3(10, 0, 20), PickupProperties());
+    const auto particles = [] {
+        int n = 0;
+        for (const auto& e : GetEntityManager().GetEntities())
+            n += dynamic_cast<CWorldParticle*>(e.second) ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(particles(), 1);
+    // What a mission load does to every entity it does not keep.
+    GetEntityManager().MarkDeadEntities();
+    GetEntityManager().CleanUp();
+    EXPECT_EQ(particles(), 1);
+    CWorldEntity::SetPhysicsBodyFactory(nullptr);
 }
 
 // ---------------------------------------------------------------- environment

@@ -66,3 +66,9 @@ TEST_F(ZombieWorldLinksTest, TheEffectsPreloadTheZombiesMaterialTable)
     EXPECT_EQ(m.front(), "Zombies/zombie_normal_naked");
     EXPECT_EQ(m.back(), "Zombies/zombie_thrower_fat_female_white");
 }
+
+TEST_F(ZombieWorldLinksTest, AMissionLoadResetsTheHudHealthBar)
+{
+    // The game world's mission load ends by resetting the bar through this.
+    EXPECT_TRUE(GetGameWorldFactories().resetHealthBar);
+}
