@@ -8,6 +8,7 @@
 #include "GameEngine/Mission/ComboSystem.h"
 #include "GameEngine/Mission/MissionHost.h"
 #include "GameEngine/Mission/MissionServices.h"
+#include "GameEngine/World/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ protected:
     void TearDown() override
     {
         MissionHost::SetHud(nullptr);
+        GetGameWorldFactories().resetHealthBar = nullptr;
         GetComboSystemLinks() = ComboSystemLinks();
         VX::Hud::GetHudProviders() = VX::Hud::HudProviders();
         VX::Hud::SetHudOverlayStore(nullptr);
@@ -78,5 +80,17 @@ TEST_F(HudGameLinksTest, TheComboSystemDrivesTheHudsMeter)
     GetComboSystemLinks().hideComboMeter();
     EXPECT_FALSE(store.O("Hud/ComboMeter").visible);
     EXPECT_FALSE(store.E("Hud/CashGradient").visible);
+}
+// Loading a mission sets the bars to the new car's health at once.
+TEST_F(HudGameLinksTest, AMissionLoadResetsTheHealthBars)
+{
+    ASSERT_TRUE(GetGameWorldFactories().resetHealthBar);
+    source.car.exists = true;
+    source.car.maxHealth = 500;
+    source.car.health = 100;
+    GetGameWorldFactories().resetHealthBar();
+    EXPECT_FLOAT_EQ(store.E("Hud/HealthStatusRed").height, 66.4f);
+    EXPECT_FLOAT_EQ(store.E("Hud/HealthStatusBlack").height, 66.4f);
+    EXPECT_TRUE(store.E("Hud/HealthStatusRed").visible);
 }
 } // namespace
