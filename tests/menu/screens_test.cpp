@@ -76,6 +76,27 @@ TEST_F(ScreensTest, IntroLetterboxesPlaysAndIsSkippedToTheBriefing)
     EXPECT_EQ(store.Element("Menu/BriefingScreen_Background").material, "Menu/briefings_mission1");
 }
 
+// The video keeps its 16:9 shape on every window up to 16:9.
+TEST_F(ScreensTest, VideoBandKeepsSixteenByNineOnAnyWindow)
+{
+    const struct
+    {
+        int w, h;
+        float top, height;
+    } windows[] = {
+        {800, 600, 0.125f, 0.75f},      {1024, 768, 0.125f, 0.75f}, {1280, 1024, 0.1484f, 0.7031f},
+        {1920, 1200, 0.05f, 0.9f},      {2560, 2048, 0.1484f, 0.7031f}, {1920, 1080, 0.0f, 1.0f},
+    };
+    for (const auto& win : windows)
+    {
+        store.windowWidth = win.w;
+        store.windowHeight = win.h;
+        Open(EMenuScreen_Outro);
+        EXPECT_NEAR(store.Element("Menu/Outro_video").top, win.top, 1e-4f) << win.w << "x" << win.h;
+        EXPECT_NEAR(store.Element("Menu/Outro_video").height, win.height, 1e-4f) << win.w << "x" << win.h;
+    }
+}
+
 TEST_F(ScreensTest, OutroEndsInTheCreditsAndTheStoryStartsOver)
 {
     saveFile = true;
