@@ -13,6 +13,7 @@
 #include "GameEngine/World/WorldObjects.h"
 #include "GameEngine/World/ZombieWorldHooks.h"
 
+#include <OgreException.h>
 #include <OgreLogManager.h>
 
 namespace
@@ -70,7 +71,21 @@ public:
             if (CMission* mission = MissionHost::GetCurrentMission())
                 g_rewards(*mission);
     }
-    void SaveGame() override { VX::Hooks::SaveSaveFile(); }
+    // A save that cannot be written must not end the game at its best
+    // moment: the progress stays in memory and the next completed mission
+    // tries again.
+    void SaveGame() override
+    {
+        try
+        {
+            VX::Hooks::SaveSaveFile();
+        }
+        catch (const Ogre::Exception& e)
+        {
+            if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+                log->logMessage(e.getDescription() + ": the progress is kept for the next save", Ogre::LML_CRITICAL);
+        }
+    }
     void MissionCompleted() override
     {
         if (gApplication)
