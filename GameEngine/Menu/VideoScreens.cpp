@@ -214,7 +214,7 @@ void CMenuScreen_Outro::Exit(Vorlanx* owner)
     GetOverlayStore().GetOverlay("Menu/Outro").Hide();
     CVideoScreen::Exit(owner);
     GetMenuServices().stopSound("Outro/audio");
-    // A finished story starts over.
-    if (GetMenuServices().saveFileExists())
-        GetMenuServices().deleteSaveFile();
+    // A finished story starts over, also when its progress never reached
+    // a save file.
+    GetMenuServices().deleteSaveFile();
 }

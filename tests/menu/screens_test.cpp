@@ -119,6 +119,16 @@ TEST_F(ScreensTest, OutroEndsInTheCreditsAndTheStoryStartsOver)
     EXPECT_TRUE(Current()->FindItem("Menu/MainMenu_ContinueStory")->IsDisabled());
 }
 
+// A story finished without a save file starts over too.
+TEST_F(ScreensTest, OutroWithoutASaveFileStillStartsTheStoryOver)
+{
+    Open(EMenuScreen_Outro);
+    Key(OIS::KC_RETURN);
+    Frame();
+    EXPECT_EQ(CurrentId(), EMenuScreen_Credits);
+    EXPECT_EQ(deletes, 1);
+}
+
 TEST_F(ScreensTest, BriefingContinuesToLoadingInMissionOneAndToTheShopLater)
 {
     for (int m : {1, 2})
