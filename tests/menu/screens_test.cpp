@@ -129,6 +129,26 @@ TEST_F(ScreensTest, OutroWithoutASaveFileStillStartsTheStoryOver)
     EXPECT_EQ(deletes, 1);
 }
 
+// Continuing a story saved after its last mission plays the outro; before
+// that it leads to the next briefing.
+TEST_F(ScreensTest, ContinueLeadsToTheBriefingOrAfterTheLastMissionToTheOutro)
+{
+    saveFile = true;
+    const struct
+    {
+        int mission, screen;
+    } cases[] = {{1, EMenuScreen_BriefingScreen}, {17, EMenuScreen_BriefingScreen}, {18, EMenuScreen_Outro}};
+    for (const auto& c : cases)
+    {
+        mission = c.mission;
+        Open(EMenuScreen_MainMenu);
+        ASSERT_EQ(CurrentItem(), "Menu/MainMenu_ContinueStory");
+        Key(OIS::KC_RETURN);
+        EXPECT_EQ(PendingId(), c.screen) << c.mission;
+        Frame();
+    }
+}
+
 TEST_F(ScreensTest, BriefingContinuesToLoadingInMissionOneAndToTheShopLater)
 {
     for (int m : {1, 2})
