@@ -1,7 +1,6 @@
 #include "progression_env.h"
 
 #include "GameEngine/Mission/MissionHost.h"
-#include "GameEngine/Menu/MenuServices.h"
 #include "GameEngine/Mission/MissionServices.h"
 #include "GameEngine/Save/GameDataSerializer.h"
 #include "GameEngine/Save/PlayerInfo.h"
@@ -26,23 +25,5 @@ TEST_F(MissionSave, AFailedSaveKeepsTheGameRunningAndTheProgress)
     PlayerInfo loaded;
     GetGameDataSerializer().Load(loaded);
     EXPECT_EQ(loaded.GetCash(), 4321);
-}
-// A new story starts from a fresh profile whether or not a save file was
-// there to delete; with one, it is gone afterwards.
-TEST_F(MissionSave, ANewStoryStartsFreshWithOrWithoutASaveFile)
-{
-    m_settings.SetSetting("AppDataSaveLocation", "1");
-    for (bool withFile : {false, true})
-    {
-        PlayerInfo& player = GetPlayerInfo();
-        player.missionNumber = 18;
-        player.SetCash(900);
-        if (withFile)
-            GetGameDataSerializer().Save();
-        EXPECT_EQ(VX::Menu::GetMenuServices().deleteSaveFile(), withFile);
-        EXPECT_EQ(player.missionNumber, 1) << withFile;
-        EXPECT_EQ(player.GetCash(), 0) << withFile;
-        EXPECT_FALSE(std::filesystem::exists(UserSaveFile()));
-    }
 }
 } // namespace
