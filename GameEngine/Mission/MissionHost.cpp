@@ -200,6 +200,10 @@ void InstallMissionFactories()
 
 int LoadMission(int missionNumber)
 {
+    // A mission left during its end (paused and restarted, or quit to the
+    // menu while its failure showed) must not leave that blocking message
+    // current: it would silence every message of the next mission.
+    GetGameServices().GetHud().ResetInfoScreenId();
     if (gGameWorld && !g_world)
     {
         g_missionId = -1;
