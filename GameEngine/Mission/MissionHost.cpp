@@ -200,10 +200,13 @@ void InstallMissionFactories()
 
 int LoadMission(int missionNumber)
 {
-    // A mission left during its end (paused and restarted, or quit to the
-    // menu while its failure showed) must not leave that blocking message
-    // current: it would silence every message of the next mission.
-    GetGameServices().GetHud().ResetInfoScreenId();
+    // A mission left midway (paused and restarted, or quit to the menu
+    // while its failure showed) must not leave its HUD guidance behind: a
+    // blocking message would silence every message of the next mission, and
+    // the safe-house icons stay hidden until that mission's states show them.
+    IMissionHud& hud = GetGameServices().GetHud();
+    hud.ResetInfoScreenId();
+    hud.SetSafeHouseIconsVisible(false);
     if (gGameWorld && !g_world)
     {
         g_missionId = -1;

@@ -93,15 +93,18 @@ TEST_F(HudGameLinksTest, AMissionLoadResetsTheHealthBars)
     EXPECT_FLOAT_EQ(store.E("Hud/HealthStatusBlack").height, 66.4f);
     EXPECT_TRUE(store.E("Hud/HealthStatusRed").visible);
 }
-// A mission left while its failure showed does not silence the next one.
-TEST_F(HudGameLinksTest, LoadingAMissionClearsABlockingMessageOfTheLastOne)
+// A mission left midway leaves neither its blocking message nor its
+// safe-house icons to the next one.
+TEST_F(HudGameLinksTest, LoadingAMissionClearsTheGuidanceOfTheLastOne)
 {
     for (int blocking : {5, 6, 13})
     {
         ASSERT_TRUE(MissionHud().ShowInfoScreen(blocking, CHud::kBigPanel, 5, true));
         EXPECT_FALSE(MissionHud().ShowInfoScreen(0, CHud::kBigPanel, 10, true));
+        MissionHud().SetSafeHouseIconsVisible(true);
         MissionHost::LoadMission(3); // no world here: only the load's own resets
         EXPECT_TRUE(MissionHud().ShowInfoScreen(0, CHud::kBigPanel, 10, true)) << blocking;
+        EXPECT_EQ(GetHud().safeHouseIconsVisible, 0);
         EXPECT_EQ(GetHud().GetCurrentMessage(), 0);
         MissionHud().ResetInfoScreenId();
     }
