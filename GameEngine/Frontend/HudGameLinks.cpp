@@ -6,6 +6,7 @@
 #include "GameEngine/Mission/MissionHost.h"
 #include "GameEngine/Mission/MissionServices.h"
 #include "GameEngine/Mission/SubMission.h"
+#include "GameEngine/World/GameWorld.h"
 
 namespace VX
 {
@@ -90,6 +91,11 @@ void InstallGameHudLinks()
 
     static GameMissionHud missionHud;
     MissionHost::SetHud(&missionHud);
+
+    // A new mission's car starts with its health bars at rest.
+    GameWorldFactories& world = GetGameWorldFactories();
+    if (!world.resetHealthBar)
+        world.resetHealthBar = [] { GetHud().ResetHealthBar(); };
 }
 } // namespace Hud
 } // namespace VX

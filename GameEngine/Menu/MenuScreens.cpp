@@ -15,6 +15,8 @@ using VX::Menu::PlayMenuSound;
 
 namespace
 {
+constexpr int kLastStoryMission = 17;
+
 std::string MissionText() { return std::to_string(GetMenuServices().missionNumber()); }
 
 void LogTrivial(const std::string& line)
@@ -95,7 +97,9 @@ void CMenuScreen_MainMenu::OnAccept()
         return;
     const std::string& name = m_current->GetName();
     if (name == m_overlayName + "_ContinueStory")
-        Goto(EMenuScreen_BriefingScreen);
+        // A save made after the last mission (the outro was not watched to
+        // its end) has no briefing left: the story ends with the outro.
+        Goto(GetMenuServices().missionNumber() > kLastStoryMission ? EMenuScreen_Outro : EMenuScreen_BriefingScreen);
     else if (name == m_overlayName + "_StoryMode")
     {
         GetMenuServices().deleteSaveFile();

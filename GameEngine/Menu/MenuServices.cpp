@@ -37,9 +37,15 @@ MenuServices MakeGameServices()
         const auto& hook = GetPlayerInfoHooks().saveFileExists;
         return hook ? hook() : false;
     };
-    // A new story over a save starts from a fresh profile; without a save
-    // file nothing is deleted and the progress stays as it is.
-    s.deleteSaveFile = [] { return ::DeleteSaveFile(); };
+    // A new (or finished) story starts from a fresh profile. Without a save
+    // file to delete, the progress in memory (kept when a save could not be
+    // written) is reset all the same, or the new story would go on from it.
+    s.deleteSaveFile = [] {
+        const bool deleted = ::DeleteSaveFile();
+        if (!deleted)
+            GetPlayerInfo().Reset();
+        return deleted;
+    };
     s.missionNumber = [] { return GetPlayerInfo().missionNumber; };
     s.loadNextMission = [] {
         if (gApplication)

@@ -2,6 +2,7 @@
 
 #include "GameEngine/Application/Vorlanx.h"
 #include "GameEngine/Menu/MenuStateMachine.h"
+#include "GameEngine/Menu/MissionStatsScreens.h"
 #include "GameEngine/Menu/OgreMenuOverlayStore.h"
 
 #include <memory>
@@ -24,6 +25,8 @@ void CreateApplicationMenu()
             [] { return gApplication ? gApplication->getRenderWindow() : nullptr; });
         SetOverlayStore(gStore.get());
     }
+    // The statistics page reads the mission that has just ended.
+    InstallMissionStatsSource();
     gMachine = std::make_unique<CMenuStateMachine>(gApplication);
     auto* global = new CMenuStateGlobal(gMachine.get());
     gMachine->SetGlobalState(global);

@@ -2,6 +2,8 @@
 
 #include "GameEngine/Menu/MenuOverlayStore.h"
 #include "GameEngine/Menu/MenuServices.h"
+#include "GameEngine/Mission/Mission.h"
+#include "GameEngine/Mission/MissionHost.h"
 #include "GameEngine/Mission/MissionRewards.h"
 
 #include <algorithm>
@@ -36,6 +38,35 @@ std::function<bool(MissionStatsView&)>& MissionStatsSource()
 {
     static std::function<bool(MissionStatsView&)> source;
     return source;
+}
+
+MissionStatsView MakeMissionStatsView(const CMission& mission)
+{
+    const MissionStats& counters = mission.GetStats();
+    MissionStatsView view;
+    view.civiliansRescued = mission.GetCiviliansRescued();
+    view.civiliansEaten = mission.GetCiviliansEaten();
+    for (int i = 0; i < 5; ++i)
+        view.kills[i] = counters.GetFloat(MissionStats::kNormalKills + i);
+    view.elapsedSeconds = static_cast<float>(std::max(0, mission.GetElapsedSeconds()));
+    view.highestComboMultiplier = static_cast<int>(counters.GetUInt(MissionStats::kHighestMultiplier));
+    view.biggestComboPayment = static_cast<int>(counters.GetUInt(MissionStats::kHighestComboPayment));
+    view.cashEarned = counters.GetCashEarned();
+    view.subObjectiveCompleted = mission.IsSubObjectiveCompleted();
+    return view;
+}
+
+void InstallMissionStatsSource()
+{
+    if (MissionStatsSource())
+        return;
+    MissionStatsSource() = [](MissionStatsView& view) {
+        const CMission* mission = MissionHost::GetCurrentMission();
+        if (!mission)
+            return false;
+        view = MakeMissionStatsView(*mission);
+        return true;
+    };
 }
 
 CMenuScreen_MissionCompletedStats::CMenuScreen_MissionCompletedStats(CMenuStateMachine* machine)

@@ -22,6 +22,13 @@ struct MissionStatsView
 // Returns false when there is no finished mission to read.
 std::function<bool(MissionStatsView&)>& MissionStatsSource();
 
+class CMission;
+// The page's values of a mission: its counters, clock and combo records.
+MissionStatsView MakeMissionStatsView(const CMission& mission);
+// Makes the page read the game's current mission (MissionHost), unless a
+// source is already installed.
+void InstallMissionStatsSource();
+
 class CMenuScreen_MissionCompletedStats : public CMenuScreen, public CFittedAspect<CMenuScreen_MissionCompletedStats>
 {
 public:

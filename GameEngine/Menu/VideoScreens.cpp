@@ -132,7 +132,9 @@ void CVideoScreen::Letterbox(const std::string& container)
     const float h = static_cast<float>(store.GetWindowHeight());
     if (h / w < 0.5625f)
         return; // wider than 16:9: the band keeps its authored size
-    const float x = 1280.0f / w - 720.0f / h;
+    // The 16:9 band spans the window's width; x is what is left above and
+    // below it (1 - 720 / h on a window 1280 pixels wide).
+    const float x = 1.0f - 0.5625f * w / h;
     VX::Menu::IMenuElement& band = GetOverlayStore().GetElement(container);
     band.SetTop(x / 2);
     band.SetHeight(1 - x);
@@ -212,7 +214,7 @@ void CMenuScreen_Outro::Exit(Vorlanx* owner)
     GetOverlayStore().GetOverlay("Menu/Outro").Hide();
     CVideoScreen::Exit(owner);
     GetMenuServices().stopSound("Outro/audio");
-    // A finished story starts over.
-    if (GetMenuServices().saveFileExists())
-        GetMenuServices().deleteSaveFile();
+    // A finished story starts over, also when its progress never reached
+    // a save file.
+    GetMenuServices().deleteSaveFile();
 }

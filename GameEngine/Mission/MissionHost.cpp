@@ -13,6 +13,7 @@
 #include "GameEngine/World/WorldObjects.h"
 #include "GameEngine/World/ZombieWorldHooks.h"
 
+#include <OgreException.h>
 #include <OgreLogManager.h>
 
 namespace
@@ -70,7 +71,21 @@ public:
             if (CMission* mission = MissionHost::GetCurrentMission())
                 g_rewards(*mission);
     }
-    void SaveGame() override { VX::Hooks::SaveSaveFile(); }
+    // A save that cannot be written must not end the game at its best
+    // moment: the progress stays in memory and the next completed mission
+    // tries again.
+    void SaveGame() override
+    {
+        try
+        {
+            VX::Hooks::SaveSaveFile();
+        }
+        catch (const Ogre::Exception& e)
+        {
+            if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+                log->logMessage(e.getDescription() + ": the progress is kept for the next save", Ogre::LML_CRITICAL);
+        }
+    }
     void MissionCompleted() override
     {
         if (gApplication)
@@ -185,6 +200,13 @@ void InstallMissionFactories()
 
 int LoadMission(int missionNumber)
 {
+    // A mission left midway (paused and restarted, or quit to the menu
+    // while its failure showed) must not leave its HUD guidance behind: a
+    // blocking message would silence every message of the next mission, and
+    // the safe-house icons stay hidden until that mission's states show them.
+    IMissionHud& hud = GetGameServices().GetHud();
+    hud.ResetInfoScreenId();
+    hud.SetSafeHouseIconsVisible(false);
     if (gGameWorld && !g_world)
     {
         g_missionId = -1;

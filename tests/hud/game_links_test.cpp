@@ -8,6 +8,7 @@
 #include "GameEngine/Mission/ComboSystem.h"
 #include "GameEngine/Mission/MissionHost.h"
 #include "GameEngine/Mission/MissionServices.h"
+#include "GameEngine/World/GameWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ protected:
     void TearDown() override
     {
         MissionHost::SetHud(nullptr);
+        GetGameWorldFactories().resetHealthBar = nullptr;
         GetComboSystemLinks() = ComboSystemLinks();
         VX::Hud::GetHudProviders() = VX::Hud::HudProviders();
         VX::Hud::SetHudOverlayStore(nullptr);
@@ -78,5 +80,33 @@ TEST_F(HudGameLinksTest, TheComboSystemDrivesTheHudsMeter)
     GetComboSystemLinks().hideComboMeter();
     EXPECT_FALSE(store.O("Hud/ComboMeter").visible);
     EXPECT_FALSE(store.E("Hud/CashGradient").visible);
+}
+// Loading a mission sets the bars to the new car's health at once.
+TEST_F(HudGameLinksTest, AMissionLoadResetsTheHealthBars)
+{
+    ASSERT_TRUE(GetGameWorldFactories().resetHealthBar);
+    source.car.exists = true;
+    source.car.maxHealth = 500;
+    source.car.health = 100;
+    GetGameWorldFactories().resetHealthBar();
+    EXPECT_FLOAT_EQ(store.E("Hud/HealthStatusRed").height, 66.4f);
+    EXPECT_FLOAT_EQ(store.E("Hud/HealthStatusBlack").height, 66.4f);
+    EXPECT_TRUE(store.E("Hud/HealthStatusRed").visible);
+}
+// A mission left midway leaves neither its blocking message nor its
+// safe-house icons to the next one.
+TEST_F(HudGameLinksTest, LoadingAMissionClearsTheGuidanceOfTheLastOne)
+{
+    for (int blocking : {5, 6, 13})
+    {
+        ASSERT_TRUE(MissionHud().ShowInfoScreen(blocking, CHud::kBigPanel, 5, true));
+        EXPECT_FALSE(MissionHud().ShowInfoScreen(0, CHud::kBigPanel, 10, true));
+        MissionHud().SetSafeHouseIconsVisible(true);
+        MissionHost::LoadMission(3); // no world here: only the load's own resets
+        EXPECT_TRUE(MissionHud().ShowInfoScreen(0, CHud::kBigPanel, 10, true)) << blocking;
+        EXPECT_EQ(GetHud().safeHouseIconsVisible, 0);
+        EXPECT_EQ(GetHud().GetCurrentMessage(), 0);
+        MissionHud().ResetInfoScreenId();
+    }
 }
 } // namespace

@@ -76,6 +76,27 @@ TEST_F(ScreensTest, IntroLetterboxesPlaysAndIsSkippedToTheBriefing)
     EXPECT_EQ(store.Element("Menu/BriefingScreen_Background").material, "Menu/briefings_mission1");
 }
 
+// The video keeps its 16:9 shape on every window up to 16:9.
+TEST_F(ScreensTest, VideoBandKeepsSixteenByNineOnAnyWindow)
+{
+    const struct
+    {
+        int w, h;
+        float top, height;
+    } windows[] = {
+        {800, 600, 0.125f, 0.75f},      {1024, 768, 0.125f, 0.75f}, {1280, 1024, 0.1484f, 0.7031f},
+        {1920, 1200, 0.05f, 0.9f},      {2560, 2048, 0.1484f, 0.7031f}, {1920, 1080, 0.0f, 1.0f},
+    };
+    for (const auto& win : windows)
+    {
+        store.windowWidth = win.w;
+        store.windowHeight = win.h;
+        Open(EMenuScreen_Outro);
+        EXPECT_NEAR(store.Element("Menu/Outro_video").top, win.top, 1e-4f) << win.w << "x" << win.h;
+        EXPECT_NEAR(store.Element("Menu/Outro_video").height, win.height, 1e-4f) << win.w << "x" << win.h;
+    }
+}
+
 TEST_F(ScreensTest, OutroEndsInTheCreditsAndTheStoryStartsOver)
 {
     saveFile = true;
@@ -96,6 +117,36 @@ TEST_F(ScreensTest, OutroEndsInTheCreditsAndTheStoryStartsOver)
     Frame();
     EXPECT_EQ(CurrentId(), EMenuScreen_MainMenu);
     EXPECT_TRUE(Current()->FindItem("Menu/MainMenu_ContinueStory")->IsDisabled());
+}
+
+// A story finished without a save file starts over too.
+TEST_F(ScreensTest, OutroWithoutASaveFileStillStartsTheStoryOver)
+{
+    Open(EMenuScreen_Outro);
+    Key(OIS::KC_RETURN);
+    Frame();
+    EXPECT_EQ(CurrentId(), EMenuScreen_Credits);
+    EXPECT_EQ(deletes, 1);
+}
+
+// Continuing a story saved after its last mission plays the outro; before
+// that it leads to the next briefing.
+TEST_F(ScreensTest, ContinueLeadsToTheBriefingOrAfterTheLastMissionToTheOutro)
+{
+    saveFile = true;
+    const struct
+    {
+        int mission, screen;
+    } cases[] = {{1, EMenuScreen_BriefingScreen}, {17, EMenuScreen_BriefingScreen}, {18, EMenuScreen_Outro}};
+    for (const auto& c : cases)
+    {
+        mission = c.mission;
+        Open(EMenuScreen_MainMenu);
+        ASSERT_EQ(CurrentItem(), "Menu/MainMenu_ContinueStory");
+        Key(OIS::KC_RETURN);
+        EXPECT_EQ(PendingId(), c.screen) << c.mission;
+        Frame();
+    }
 }
 
 TEST_F(ScreensTest, BriefingContinuesToLoadingInMissionOneAndToTheShopLater)

@@ -175,10 +175,13 @@ TEST_F(SaveFile, MenuDeletionRemovesTheSaveAndResetsThePlayer)
     EXPECT_EQ(player.GetCash(), 0);
     EXPECT_EQ(player.missionNumber, 1);
 
+    // No file left to delete: the new story still starts from a fresh
+    // profile (progress that never reached a save file is not carried on).
     player.SetCash(99);
+    player.missionNumber = 18;
     EXPECT_FALSE(VX::Menu::GetMenuServices().deleteSaveFile());
-    EXPECT_EQ(player.GetCash(), 99);
-    player.Reset();
+    EXPECT_EQ(player.GetCash(), 0);
+    EXPECT_EQ(player.missionNumber, 1);
 }
 
 TEST_F(SaveFile, StartUpCheckMovesAnOldSaveIntoThePerUserFolder)
