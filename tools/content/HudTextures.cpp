@@ -393,18 +393,15 @@ void WriteShopPictures(ContentContext& ctx)
         DrawText(img, c.label, (256 - TextWidth(c.label, 2)) / 2, 104, 2, kWhite);
         out(std::string("shop_car_") + c.file, img);
     }
+    // Row frames: the three level strips fill the frame; the row's name is
+    // an overlay text above it.
     const char* rows[] = {"Armour", "Ramming", "Speed", "Machinegun", "Nitro", "Flamethrower", "Rockets", "Railgun"};
-    const char* labels[] = {"ARMOUR", "RAM", "SPEED", "MG", "NITRO", "FIRE", "ROCKET", "RAIL"};
-    for (int i = 0; i < 8; ++i)
+    for (const char* row : rows)
         for (bool active : {false, true})
         {
             Image img = Panel(96, 92, active ? Rgba{70, 40, 0, 200} : Rgba{0, 0, 0, 150},
                               active ? kYellow : Rgba{110, 110, 110, 255});
-            // The level marks fill the right half; the name runs down the left.
-            const std::string label = labels[i];
-            for (size_t k = 0; k < label.size(); ++k)
-                DrawText(img, std::string(1, label[k]), 10, 8 + static_cast<int>(k) * 11, 1, active ? kYellow : kWhite);
-            std::string file = rows[i];
+            std::string file = row;
             for (char& ch : file)
                 ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             out("shop_row_" + file + (active ? "_active" : ""), img);
