@@ -161,8 +161,16 @@ void WriteMessages(ContentContext& ctx)
     for (const Message& m : messages)
     {
         Image img = m.small ? Panel(460, 80, {20, 20, 24, 200}, m.colour) : Panel(608, 171, {20, 20, 24, 210}, m.colour);
-        // The small panel keeps its right part free for the zombie counter.
-        DrawCentredLines(img, m.lines, m.small ? 4 : 4, m.colour, m.small ? 10 : 0, m.small ? 350 : -1);
+        // The zombie-area panel keeps its right part free for the counter the
+        // HUD writes there (its digits start 80 pixels and more from the
+        // right edge); lines too wide at the usual size are drawn smaller.
+        const bool counter = std::string(m.file) == "kill_zombies_area";
+        const int left = counter ? 12 : 6, right = counter ? 345 : img.w - 6;
+        int scale = 4;
+        for (const std::string& line : m.lines)
+            while (scale > 2 && TextWidth(line, scale) > right - left)
+                --scale;
+        DrawCentredLines(img, m.lines, scale, m.colour, left, right);
         WritePng(ctx.Path(std::string("Hud/info_") + m.file + ".png"), img);
     }
 }
