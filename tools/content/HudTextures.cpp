@@ -383,7 +383,7 @@ void WriteShopPictures(ContentContext& ctx)
         int length, height;
     };
     const Car cars[] = {
-        {"ambulance", "AMBULANCE", {235, 235, 235, 255}, 200, 70}, {"armouredlimo", "LIMO", {30, 30, 35, 255}, 220, 44},
+        {"ambulance", "AMBULANCE", {235, 235, 235, 255}, 200, 70}, {"armouredlimo", "LIMO", {70, 72, 82, 255}, 220, 44},
         {"bus", "BUS", {230, 180, 30, 255}, 230, 80},               {"policecar", "POLICE", {40, 60, 160, 255}, 180, 48},
         {"sportscar", "SPORTS", {210, 30, 30, 255}, 170, 36},       {"superkaldurcar", "SUPERCAR", {120, 200, 40, 255}, 180, 34},
         {"taxi", "TAXI", {250, 210, 20, 255}, 180, 50},
