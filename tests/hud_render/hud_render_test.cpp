@@ -17,6 +17,7 @@
 #include <Overlay/OgreOverlaySystem.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -128,6 +129,23 @@ TEST(HudRender, EveryCounterShowsOverTheScene)
                     yellow += c.r > 0.8f && c.g > 0.7f && c.b < 0.4f;
                 }
             EXPECT_GT(yellow, 2000);
+            // The combo cash (yellow "450" bottom left) stands out from its strip.
+            int cashYellow = 0;
+            for (int y = 730; y < 760; ++y)
+                for (int x = 30; x < 110; ++x)
+                {
+                    const Ogre::ColourValue c = shot.getColourAt(x, y, 0);
+                    cashYellow += c.r > 0.85f && c.g > 0.55f && c.b < 0.3f;
+                }
+            int dark = 0;
+            for (int y = 730; y < 760; ++y)
+                for (int x = 30; x < 110; ++x)
+                {
+                    const Ogre::ColourValue c = shot.getColourAt(x, y, 0);
+                    dark += c.r + c.g + c.b < 1.0f;
+                }
+            EXPECT_GT(cashYellow, 200);
+            EXPECT_GT(dark, 1000) << "the strip behind the combo cash is as bright as the figures";
 
             // After the big panel's time the zombie-area panel shows with its
             // counter right of its text, a gap between the two.
@@ -148,7 +166,7 @@ TEST(HudRender, EveryCounterShowsOverTheScene)
                     for (int x = x0; x < x1; ++x)
                     {
                         const Ogre::ColourValue c = shot.getColourAt(x, y, 0);
-                        n += c.r > 0.6f && c.g < 0.35f && c.b < 0.35f;
+                        n += c.r > 0.25f && c.r > 2.5f * std::max(c.g, c.b);
                     }
                 return n;
             };

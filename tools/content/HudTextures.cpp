@@ -230,9 +230,12 @@ void WriteIcons(ContentContext& ctx)
     WritePng(ctx.Path("Hud/grey_circle.png"), Image(8, 8, {120, 120, 120, 200}));
     WritePng(ctx.Path("Hud/panel_dark.png"), Panel(64, 32, {10, 10, 14, 170}, {90, 90, 90, 220}));
     WritePng(ctx.Path("Hud/panel_red.png"), Panel(64, 32, {120, 10, 10, 200}, {255, 80, 60, 255}));
+    // Behind the yellow combo cash: a dark red strip fading out to the right,
+    // so the figures stand out from it.
     Image gradient(128, 16);
     for (int x = 0; x < 128; ++x)
-        gradient.Fill(x, 0, x + 1, 16, {255, static_cast<std::uint8_t>(200 - x), 20, static_cast<std::uint8_t>(230 - x)});
+        gradient.Fill(x, 0, x + 1, 16,
+                      {static_cast<std::uint8_t>(120 - x / 3), 18, 12, static_cast<std::uint8_t>(225 - x * 3 / 2)});
     WritePng(ctx.Path("Hud/cash_gradient.png"), gradient);
     WritePng(ctx.Path("Hud/health_green.png"), Panel(8, 32, {40, 200, 60, 230}, {0, 0, 0, 255}));
     WritePng(ctx.Path("Hud/health_red.png"), Image(8, 8, {220, 30, 20, 240}));
