@@ -39,6 +39,8 @@ public:
         t->setMetricsMode(Ogre::GMM_RELATIVE);
         t->setFontName(font);
         t->setCharHeight(charHeight);
+        // Created texts are the rows' prices: they end where the level's star begins.
+        t->setAlignment(Ogre::TextAreaOverlayElement::Right);
         t->hide();
         return Keep(t);
     }

@@ -17,6 +17,7 @@
 #include <Overlay/OgreOverlaySystem.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -128,6 +129,52 @@ TEST(HudRender, EveryCounterShowsOverTheScene)
                     yellow += c.r > 0.8f && c.g > 0.7f && c.b < 0.4f;
                 }
             EXPECT_GT(yellow, 2000);
+            // The combo cash (yellow "450" bottom left) stands out from its strip.
+            int cashYellow = 0;
+            for (int y = 730; y < 760; ++y)
+                for (int x = 30; x < 110; ++x)
+                {
+                    const Ogre::ColourValue c = shot.getColourAt(x, y, 0);
+                    cashYellow += c.r > 0.85f && c.g > 0.55f && c.b < 0.3f;
+                }
+            int dark = 0;
+            for (int y = 730; y < 760; ++y)
+                for (int x = 30; x < 110; ++x)
+                {
+                    const Ogre::ColourValue c = shot.getColourAt(x, y, 0);
+                    dark += c.r + c.g + c.b < 1.0f;
+                }
+            EXPECT_GT(cashYellow, 200);
+            EXPECT_GT(dark, 1000) << "the strip behind the combo cash is as bright as the figures";
+
+            // After the big panel's time the zombie-area panel shows with its
+            // counter right of its text, a gap between the two.
+            clock.Advance(6);
+            hud.Update(0.5f);
+            hud.ShowZombieCounter(12);
+            for (int i = 0; i < 2; ++i)
+            {
+                clock.Advance(0.1);
+                hud.Update(0.1f);
+                root->renderOneFrame();
+            }
+            window->copyContentsToMemory(shot.getPixelBox(), shot.getPixelBox());
+            shot.save(std::string(dir ? dir : ::testing::TempDir().c_str()) + "/hud_zombie_counter.png");
+            auto red = [&](int x0, int x1) {
+                int n = 0;
+                for (int y = 100; y < 160; ++y)
+                    for (int x = x0; x < x1; ++x)
+                    {
+                        const Ogre::ColourValue c = shot.getColourAt(x, y, 0);
+                        n += c.r > 0.25f && c.r > 2.5f * std::max(c.g, c.b);
+                    }
+                return n;
+            };
+            const int panelLeft = 512 - 230;
+            EXPECT_GT(red(panelLeft + 20, panelLeft + 340), 1500) << "no text on the zombie-area panel";
+            EXPECT_GT(red(panelLeft + 355, panelLeft + 400), 100) << "no zombie counter";
+            EXPECT_EQ(red(panelLeft + 343, panelLeft + 354), 0) << "the text runs into the counter";
+            EXPECT_EQ(red(panelLeft + 4, panelLeft + 10), 0) << "the text runs past the panel's left edge";
         }
         VX::Hud::SetHudGameSource(nullptr);
         VX::SetClock(nullptr);

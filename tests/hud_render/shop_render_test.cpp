@@ -72,6 +72,20 @@ TEST(ShopRender, RowsMarksAndBarsShow)
                     orange += c.r > 0.8f && c.g > 0.35f && c.g < 0.9f && c.b < 0.3f;
                 }
             EXPECT_GT(orange, 100);
+            // Each row's name ("Armour", "Flamethrower") shows in white above
+            // its frame, clear of the level marks.
+            auto white = [&](int x0, int y0, int x1, int y1) {
+                int n = 0;
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x)
+                    {
+                        const Ogre::ColourValue c = shot.getColourAt(x, y, 0);
+                        n += c.r > 0.75f && c.g > 0.75f && c.b > 0.75f;
+                    }
+                return n;
+            };
+            EXPECT_GT(white(50, 205, 150, 235), 150);
+            EXPECT_GT(white(634, 459, 800, 489), 250);
             shop->Exit(nullptr);
         }
         player.Reset();

@@ -100,11 +100,27 @@ ContentRegistrar reg("car_textures", 20, [](ContentContext& ctx) {
     });
     WritePng(ctx.Path("Textures/Particles/car_smoke.png"), 64, 64, smoke);
 
+    // The fire is added to the scene, which ignores alpha: its colour fades
+    // to black with the alpha, or the corners would show as a lit square.
     auto fire = Make(64, 64, [&](float u, float v) {
         const float d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2;
         const float core = std::fmax(0.0f, 1 - d);
-        return Rgba{255, Byte(0.35f + 0.6f * core), Byte(0.1f * core), Byte(core * (0.7f + 0.3f * puff.Fractal(u, v)))};
+        const float a = core * (0.7f + 0.3f * puff.Fractal(u, v));
+        return Rgba{Byte(a), Byte(a * (0.35f + 0.6f * core)), Byte(a * 0.1f * core), Byte(a)};
     });
     WritePng(ctx.Path("Textures/Particles/car_fire.png"), 64, 64, fire);
+
+    // An explosion's shock wave: a bright ring with a soft inner glow and a
+    // frayed rim, black (nothing added) outside the ring.
+    Noise fray(41);
+    auto wave = Make(128, 128, [&](float u, float v) {
+        const float d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2;
+        const float t = std::fmax(0.0f, 1 - std::fabs(d - 0.74f) / 0.22f);
+        const float ring = t * t * (3 - 2 * t);
+        const float glow = d < 0.74f ? 0.3f * d / 0.74f : 0.0f;
+        const float a = std::fmin(1.0f, (ring + glow) * (0.7f + 0.3f * fray.Fractal(u, v)));
+        return Rgba{Byte(a), Byte(a * 0.82f), Byte(a * 0.45f), Byte(a)};
+    });
+    WritePng(ctx.Path("Textures/Particles/explosion_wave.png"), 128, 128, wave);
 });
 } // namespace

@@ -161,8 +161,16 @@ void WriteMessages(ContentContext& ctx)
     for (const Message& m : messages)
     {
         Image img = m.small ? Panel(460, 80, {20, 20, 24, 200}, m.colour) : Panel(608, 171, {20, 20, 24, 210}, m.colour);
-        // The small panel keeps its right part free for the zombie counter.
-        DrawCentredLines(img, m.lines, m.small ? 4 : 4, m.colour, m.small ? 10 : 0, m.small ? 350 : -1);
+        // The zombie-area panel keeps its right part free for the counter the
+        // HUD writes there (its digits start 80 pixels and more from the
+        // right edge); lines too wide at the usual size are drawn smaller.
+        const bool counter = std::string(m.file) == "kill_zombies_area";
+        const int left = counter ? 12 : 6, right = counter ? 345 : img.w - 6;
+        int scale = 4;
+        for (const std::string& line : m.lines)
+            while (scale > 2 && TextWidth(line, scale) > right - left)
+                --scale;
+        DrawCentredLines(img, m.lines, scale, m.colour, left, right);
         WritePng(ctx.Path(std::string("Hud/info_") + m.file + ".png"), img);
     }
 }
@@ -222,9 +230,12 @@ void WriteIcons(ContentContext& ctx)
     WritePng(ctx.Path("Hud/grey_circle.png"), Image(8, 8, {120, 120, 120, 200}));
     WritePng(ctx.Path("Hud/panel_dark.png"), Panel(64, 32, {10, 10, 14, 170}, {90, 90, 90, 220}));
     WritePng(ctx.Path("Hud/panel_red.png"), Panel(64, 32, {120, 10, 10, 200}, {255, 80, 60, 255}));
+    // Behind the yellow combo cash: a dark red strip fading out to the right,
+    // so the figures stand out from it.
     Image gradient(128, 16);
     for (int x = 0; x < 128; ++x)
-        gradient.Fill(x, 0, x + 1, 16, {255, static_cast<std::uint8_t>(200 - x), 20, static_cast<std::uint8_t>(230 - x)});
+        gradient.Fill(x, 0, x + 1, 16,
+                      {static_cast<std::uint8_t>(120 - x / 3), 18, 12, static_cast<std::uint8_t>(225 - x * 3 / 2)});
     WritePng(ctx.Path("Hud/cash_gradient.png"), gradient);
     WritePng(ctx.Path("Hud/health_green.png"), Panel(8, 32, {40, 200, 60, 230}, {0, 0, 0, 255}));
     WritePng(ctx.Path("Hud/health_red.png"), Image(8, 8, {220, 30, 20, 240}));
@@ -375,7 +386,7 @@ void WriteShopPictures(ContentContext& ctx)
         int length, height;
     };
     const Car cars[] = {
-        {"ambulance", "AMBULANCE", {235, 235, 235, 255}, 200, 70}, {"armouredlimo", "LIMO", {30, 30, 35, 255}, 220, 44},
+        {"ambulance", "AMBULANCE", {235, 235, 235, 255}, 200, 70}, {"armouredlimo", "LIMO", {70, 72, 82, 255}, 220, 44},
         {"bus", "BUS", {230, 180, 30, 255}, 230, 80},               {"policecar", "POLICE", {40, 60, 160, 255}, 180, 48},
         {"sportscar", "SPORTS", {210, 30, 30, 255}, 170, 36},       {"superkaldurcar", "SUPERCAR", {120, 200, 40, 255}, 180, 34},
         {"taxi", "TAXI", {250, 210, 20, 255}, 180, 50},
@@ -393,18 +404,15 @@ void WriteShopPictures(ContentContext& ctx)
         DrawText(img, c.label, (256 - TextWidth(c.label, 2)) / 2, 104, 2, kWhite);
         out(std::string("shop_car_") + c.file, img);
     }
+    // Row frames: the three level strips fill the frame; the row's name is
+    // an overlay text above it.
     const char* rows[] = {"Armour", "Ramming", "Speed", "Machinegun", "Nitro", "Flamethrower", "Rockets", "Railgun"};
-    const char* labels[] = {"ARMOUR", "RAM", "SPEED", "MG", "NITRO", "FIRE", "ROCKET", "RAIL"};
-    for (int i = 0; i < 8; ++i)
+    for (const char* row : rows)
         for (bool active : {false, true})
         {
             Image img = Panel(96, 92, active ? Rgba{70, 40, 0, 200} : Rgba{0, 0, 0, 150},
                               active ? kYellow : Rgba{110, 110, 110, 255});
-            // The level marks fill the right half; the name runs down the left.
-            const std::string label = labels[i];
-            for (size_t k = 0; k < label.size(); ++k)
-                DrawText(img, std::string(1, label[k]), 10, 8 + static_cast<int>(k) * 11, 1, active ? kYellow : kWhite);
-            std::string file = rows[i];
+            std::string file = row;
             for (char& ch : file)
                 ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             out("shop_row_" + file + (active ? "_active" : ""), img);

@@ -132,7 +132,7 @@ void DrawIntro(Canvas& c, double t)
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x)
             c.at(x, y) = {static_cast<uint8_t>(20 + y / 6), 6, static_cast<uint8_t>(24 + y / 10), 255};
-    c.Disc(260, 36, 16, {230, 230, 200, 255}); // the moon
+    c.Disc(292, 54, 14, {230, 230, 200, 255}); // the moon, clear of the titles
     pixel::DrawSkyline(c, 5, 90, {10, 8, 12, 255}, {190, 160, 60, 255});
     c.Fill(0, 150, c.width, 30, {40, 40, 46, 255}); // the road
     for (int x = static_cast<int>(-t * 160) % 40; x < c.width; x += 40)
