@@ -359,6 +359,11 @@ TEST_F(MissionPlaythrough, TheFirstMissionIsPlayedThroughToTheSecond)
     EXPECT_EQ(next->GetMissionNumber(), 2);
     EXPECT_NE(next->GetFileName().find("mission_2.mis"), std::string::npos) << next->GetFileName();
     Run(0.5f);
-    EXPECT_FALSE(Triggers<CTriggerRescue>().empty());
+    // Mission 1's rescue point went with it; mission 2's stands at (-3120, 2080).
+    auto nextRescues = Triggers<CTriggerRescue>();
+    ASSERT_EQ(nextRescues.size(), 1u);
+    EXPECT_NEAR(nextRescues[0]->GetPosition().x, -3120, 1e-3);
+    EXPECT_NEAR(nextRescues[0]->GetPosition().z, -2080, 1e-3);
+    EXPECT_EQ(Triggers<CTriggerSafeHouse>().size(), 1u);
     ASSERT_NE(GetPlayerInfo().car, nullptr);
 }
