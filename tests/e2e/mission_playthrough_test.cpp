@@ -136,7 +136,7 @@ protected:
         w.showInfoScreen = [](int, int, float, bool) {};
         w.currentInfoMessage = [] { return -1; };
         w.showStopCarInfo = [](float) {};
-        w.setCustomInfoScreen = [](const std::string&, float) {};
+        w.setCustomInfoScreen = [this](const std::string& m, float) { pictures.push_back(m); };
         w.resetHealthBar = [] {};
         w.showZombieCounter = [](int) {};
         w.hideZombieCounter = [] {};
@@ -281,6 +281,7 @@ protected:
     }
 
     Ogre::SceneManager* sm = nullptr;
+    std::vector<std::string> pictures; // the HUD's custom info screens asked for
     fs::path home;
     MapSettings settings;
     VX::ManualClock clock;
@@ -324,6 +325,9 @@ TEST_F(MissionPlaythrough, TheFirstMissionIsPlayedThroughToTheSecond)
     ASSERT_TRUE(RunUntil(30, [&] { return car->GetPassengersAboard() == 3; }))
         << car->GetPassengersAboard() << " aboard, " << car->GetPassengersExpected().first << " expected";
     EXPECT_FALSE(car->IsHeld()) << "a full car drives off";
+    // Every picture the rescue asks the HUD for is one it can show.
+    for (const std::string& m : pictures)
+        EXPECT_TRUE(m.empty() || Ogre::MaterialManager::getSingleton().resourceExists(m)) << m;
     Run(0.5f);
 
     // At the safe house they get out and the mission is done.
