@@ -11,6 +11,7 @@
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Entities/MessageDispatcher.h"
 #include "GameEngine/GameClock.h"
+#include "GameEngine/Menu/MissionStatsScreens.h"
 #include "GameEngine/Mission/Mission.h"
 #include "GameEngine/Mission/MissionHost.h"
 #include "GameEngine/Mission/MissionStates.h"
@@ -185,6 +186,7 @@ protected:
         VX::DestroyPhysicsWorld();
         VX::SetClock(nullptr);
         SetSaveFileSettings(nullptr);
+        MissionStatsSource() = nullptr;
     }
 
     // One frame of the game mode's loop, in its order.
@@ -266,9 +268,10 @@ protected:
     }
 
     // Zombies that wander near the rescue point keep it closed; a driver
-    // runs them over first.
-    void ClearZombiesNear(const Vector2D& at, double range)
+    // runs the hideout's attackers over first.
+    int ClearZombiesNear(const Vector2D& at, double range)
     {
+        int killed = 0;
         for (auto& [id, e] : GetEntityManager().GetEntities())
             if (CBaseZombie* z = AsZombie(e))
                 if ((z->GetPosition2D() - at).Length() < range && !z->IsDead())
@@ -277,7 +280,9 @@ protected:
                     hit.damage = 1e6f;
                     hit.damageKind = 0;
                     GetMessageDispatcher().SendTelegram(-1, z->GetID(), MSG_DAMAGE, &hit);
+                    killed += z->IsDead() ? 1 : 0;
                 }
+        return killed;
     }
 
     Ogre::SceneManager* sm = nullptr;
@@ -317,7 +322,7 @@ TEST_F(MissionPlaythrough, TheFirstMissionIsPlayedThroughToTheSecond)
 
     // At the rescue point, standing: the survivors come one by one.
     DriveCarTo(3120, 4160);
-    ClearZombiesNear(rescue->GetPosition2D(), 600);
+    const int killed = ClearZombiesNear(rescue->GetPosition2D(), 1000);
     ASSERT_TRUE(RunUntil(4, [&] { return car->IsHeld(); })) << "the rescue did not start";
     EXPECT_EQ(car->GetPassengersExpected().first, 3);
     EXPECT_TRUE(house->IsActive());
@@ -340,6 +345,7 @@ TEST_F(MissionPlaythrough, TheFirstMissionIsPlayedThroughToTheSecond)
     EXPECT_FALSE(mission->IsFailed());
 
     // The end state's hand-over: statistics, rewards, the save.
+    const int elapsed = mission->GetElapsedSeconds();
     const fs::path save = home / "Vorlanx" / "Save" / "PlayerInfo.sav";
     ASSERT_TRUE(RunUntil(5, [&] { return GetPlayerInfo().missionNumber == 2; }));
     PlayerInfo& player = GetPlayerInfo();
@@ -347,6 +353,17 @@ TEST_F(MissionPlaythrough, TheFirstMissionIsPlayedThroughToTheSecond)
     EXPECT_TRUE(std::any_of(player.statistics->begin(), player.statistics->end(), [](int v) { return v > 0; }))
         << "the mission's statistics were added up";
     ASSERT_TRUE(fs::exists(save));
+
+    // The mission-complete page reads the mission that has just ended.
+    MissionStatsView view;
+    ASSERT_TRUE(MissionStatsSource() && MissionStatsSource()(view));
+    EXPECT_EQ(view.civiliansRescued, 3);
+    EXPECT_EQ(view.civiliansEaten, 0);
+    EXPECT_GT(killed, 0);
+    EXPECT_EQ(view.kills[0] + view.kills[1] + view.kills[2] + view.kills[3] + view.kills[4], float(killed));
+    EXPECT_GE(view.elapsedSeconds, float(elapsed));
+    EXPECT_GT(view.elapsedSeconds, 0.0f);
+    EXPECT_FALSE(view.subObjectiveCompleted) << "mission 1 has no secondary objective";
     EXPECT_EQ(fs::file_size(save), kSaveFileSize);
 
     // The save read back holds mission 2 and the cash.
