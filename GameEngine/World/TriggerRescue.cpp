@@ -264,11 +264,17 @@ void CTriggerRescue::OnVehicleNear(CWorldEntity* car)
 
 std::string CTriggerRescue::DialogueMaterial() const
 {
+    // The objective's own picture, else the first one's; with neither loaded
+    // no picture is shown (the HUD cannot show a material that is not there).
     const std::string name =
         "HUD/dialogue_" + std::to_string(GetWorldObjects().missionNumber) + "_" + std::to_string(m_objectiveId);
-    if (Ogre::MaterialManager::getSingletonPtr() && Ogre::MaterialManager::getSingleton().resourceExists(name))
-        return name;
-    return "HUD/dialogue_1_1";
+    Ogre::MaterialManager* materials = Ogre::MaterialManager::getSingletonPtr();
+    for (const std::string& candidate : {name, std::string("HUD/dialogue_1_1")})
+        if (materials && materials->resourceExists(candidate))
+            return candidate;
+    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+        log->logWarning("No dialogue picture " + name + " for the rescue");
+    return std::string();
 }
 
 void CTriggerRescue::StartRescue(CWorldEntity& car, int freeSeats)

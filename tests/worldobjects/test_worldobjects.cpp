@@ -377,6 +377,27 @@ TEST_F(RescueTest, CarMustStandInsideTwoSecondsThenCiviliansComeOutEveryThreeQua
     EXPECT_EQ(rescue->GetSpawned(), 2);
 }
 
+TEST_F(RescueTest, TheDialoguePictureIsTheObjectivesOwnOrTheFirstOrNone)
+{
+    struct Case { std::vector<std::string> loaded; std::string shown; };
+    const Case cases[] = {
+        {{"HUD/dialogue_4_2", "HUD/dialogue_1_1"}, "HUD/dialogue_4_2"},
+        {{"HUD/dialogue_1_1"}, "HUD/dialogue_1_1"},
+        {{}, ""}, // nothing to show rather than a material the HUD cannot find
+    };
+    GetWorldObjects().missionNumber = 4;
+    rescue->SetObjective(2, 10);
+    auto& materials = Ogre::MaterialManager::getSingleton();
+    for (const Case& c : cases)
+    {
+        for (const std::string& m : c.loaded)
+            materials.create(m, Ogre::RGN_DEFAULT);
+        EXPECT_EQ(rescue->DialogueMaterial(), c.shown) << c.loaded.size();
+        for (const std::string& m : c.loaded)
+            materials.remove(m, Ogre::RGN_DEFAULT);
+    }
+}
+
 TEST_F(RescueTest, NoRescueWithAZombieNearbyOrAWreckedCarOrDrivingThrough)
 {
     CWorldEntity* zombie = new CWorldEntity();
