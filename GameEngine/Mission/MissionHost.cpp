@@ -8,7 +8,6 @@
 #include "GameEngine/Mission/GameMissionWorld.h"
 #include "GameEngine/Mission/MissionRewards.h"
 #include "GameEngine/Mission/Mission.h"
-#include "GameEngine/Mission/MissionStats.h"
 #include "GameEngine/Save/PlayerInfo.h"
 #include "GameEngine/Vehicle/Vehicle.h"
 #include "GameEngine/World/GameWorld.h"
@@ -183,27 +182,7 @@ void InstallMissionFactories()
         };
     // The mission-complete page shows the results of the mission that has
     // just ended; it stays the current one until the next is loaded.
-    if (!MissionStatsSource())
-        MissionStatsSource() = [](MissionStatsView& view) {
-            const CMission* mission = GetCurrentMission();
-            if (!mission)
-                return false;
-            const MissionStats& stats = mission->GetStats();
-            view.civiliansRescued = mission->GetCiviliansRescued();
-            view.civiliansEaten = mission->GetCiviliansEaten();
-            const MissionStats::Index kills[5] = {MissionStats::kNormalKills, MissionStats::kToughKills,
-                                                  MissionStats::kDogKills, MissionStats::kThrowerKills,
-                                                  MissionStats::kExplodingKills};
-            for (int i = 0; i < 5; ++i)
-                view.kills[i] = stats.GetFloat(kills[i]);
-            view.elapsedSeconds = static_cast<float>(std::max(0, mission->GetElapsedSeconds()));
-            const ComboBests bests = mission->GetComboBests();
-            view.highestComboMultiplier = static_cast<int>(bests.highestMultiplier);
-            view.biggestComboPayment = static_cast<int>(bests.highestPayment);
-            view.cashEarned = stats.GetCashEarned();
-            view.subObjectiveCompleted = mission->IsSubObjectiveCompleted();
-            return true;
-        };
+    InstallMissionStatsSource();
     static GameMissionWorld world;
     GameWorldFactories& f = GetGameWorldFactories();
     f.createMission = [](const std::string& path, int number) -> CBaseEntity* {
