@@ -148,6 +148,7 @@ protected:
         w.cameraSees = [](const Ogre::Vector3&, float) { return false; };
         GetZombieWorldHooks().cameraSees = [](const Ogre::Vector3&, float) { return false; };
         GetZombieWorldHooks().registerKill = [](int, int, int) {};
+        GetGameWorldFactories().resetHealthBar = [] {};
 
         scene = VX::CreateMainPhysicsScene(&report, &modify);
         auto* plane = new VX::Physics::PlaneGeometry(0.0f, Ogre::Vector3::UNIT_Y);
