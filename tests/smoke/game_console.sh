@@ -56,5 +56,6 @@ wm_delete "$GAME_WINDOW"
 wait_game 60
 [ "$GAME_STATUS" -eq 0 ] || fail "exit status $GAME_STATUS"
 if grep -E '^[0-9:]+ (Error|OGRE EXCEPTION)' "$LOG"; then fail "errors in Ogre.log"; fi
+if grep 'Effects: no .* to preload' "$LOG"; then fail "the effects preload names a resource the content lacks"; fi
 grep -q "Game scene manager: VXSceneManager" "$LOG" || fail "game mode without the game's own scene manager"
 echo "PASS"
