@@ -350,7 +350,7 @@ TEST_F(MissionPlaythrough, TheFirstMissionIsPlayedThroughToTheSecond)
     const fs::path save = home / "Vorlanx" / "Save" / "PlayerInfo.sav";
     ASSERT_TRUE(RunUntil(5, [&] { return GetPlayerInfo().missionNumber == 2; }));
     PlayerInfo& player = GetPlayerInfo();
-    EXPECT_EQ(player.GetCash(), 500) << "mission 1 pays 500";
+    EXPECT_EQ(player.GetCash(), 750) << "mission 1 pays 500, and 250 for finishing inside its time limit";
     EXPECT_TRUE(std::any_of(player.statistics->begin(), player.statistics->end(), [](int v) { return v > 0; }))
         << "the mission's statistics were added up";
     ASSERT_TRUE(fs::exists(save));
@@ -364,14 +364,14 @@ TEST_F(MissionPlaythrough, TheFirstMissionIsPlayedThroughToTheSecond)
     EXPECT_EQ(view.kills[0] + view.kills[1] + view.kills[2] + view.kills[3] + view.kills[4], float(killed));
     EXPECT_GE(view.elapsedSeconds, float(elapsed));
     EXPECT_GT(view.elapsedSeconds, 0.0f);
-    EXPECT_FALSE(view.subObjectiveCompleted) << "mission 1 has no secondary objective";
+    EXPECT_TRUE(view.subObjectiveCompleted) << "finished well inside mission 1's time limit";
     EXPECT_EQ(fs::file_size(save), kSaveFileSize);
 
     // The save read back holds mission 2 and the cash.
     player.Reset();
     GetGameDataSerializer().Load();
     EXPECT_EQ(player.missionNumber, 2);
-    EXPECT_EQ(player.GetCash(), 500);
+    EXPECT_EQ(player.GetCash(), 750);
 
     // The next mission comes from its own file.
     Run(0.2f);
