@@ -9,6 +9,7 @@
 #include "GameEngine/Vehicle/CarTables.h"
 
 #include <Ogre.h>
+#include <OgreBillboardParticleRenderer.h>
 #include <OgreDefaultHardwareBufferManager.h>
 
 #include <filesystem>
@@ -23,14 +24,22 @@ namespace Test
 struct CarTestEngine
 {
     // name: the log's and the data folder's name; prepare lays out further
-    // files in the data folder before the resource group is initialised.
+    // files in the data folder before the resource group is initialised;
+    // particles loads the particle plug-in and its billboard renderer.
     explicit CarTestEngine(const std::string& name,
-                           const std::function<void(const std::filesystem::path&)>& prepare = {})
+                           const std::function<void(const std::filesystem::path&)>& prepare = {},
+                           bool particles = false)
     {
         namespace fs = std::filesystem;
         log = new Ogre::LogManager();
         log->createLog("test_" + name + ".log", true, false, true);
         root = new Ogre::Root("", "", "");
+        if (particles)
+        {
+            root->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/Plugin_ParticleFX");
+            Ogre::ParticleSystemManager::getSingleton().addRendererFactory(
+                new Ogre::BillboardParticleRendererFactory());
+        }
         // Skeleton links are relative to the mesh, as in the game.
         static VX::MeshSkeletalPathFixer skeletonPaths;
         Ogre::MeshManager::getSingleton().setListener(&skeletonPaths);

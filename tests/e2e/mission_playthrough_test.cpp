@@ -36,6 +36,8 @@
 #include "Platform/Physics/Shape.h"
 #include "Platform/System/SettingsAccess.h"
 
+#include "common/CarTestEngine.h"
+
 #include <Ogre.h>
 #include <OgreBillboardParticleRenderer.h>
 #include <OgreDefaultHardwareBufferManager.h>
@@ -55,51 +57,23 @@ namespace
 // default group, particle templates of the effects' names.
 struct Engine
 {
-    Engine()
+    static VX::Test::CarTestEngine& Get()
     {
-        log = new Ogre::LogManager();
-        log->createLog("test_e2e.log", true, false, true);
-        root = new Ogre::Root("", "", "");
-        root->loadPlugin("/usr/lib/x86_64-linux-gnu/OGRE/Plugin_ParticleFX");
-        Ogre::ParticleSystemManager::getSingleton().addRendererFactory(new Ogre::BillboardParticleRendererFactory());
-        static VX::MeshSkeletalPathFixer skeletonPaths;
-        Ogre::MeshManager::getSingleton().setListener(&skeletonPaths);
-        new Ogre::DefaultHardwareBufferManager();
-        Ogre::MaterialManager::getSingleton().initialise();
-        if (!Ogre::ControllerManager::getSingletonPtr())
-            new Ogre::ControllerManager();
-        root->addMovableObjectFactory(&skidmarks);
-        data = fs::temp_directory_path() / ("vx_e2e_" + std::to_string(::getpid()));
-        fs::create_directories(data);
-        fs::create_directory_symlink(fs::path(VX_MEDIA_DIR) / "Scripts", data / "Scripts");
-        auto& rgm = Ogre::ResourceGroupManager::getSingleton();
-        rgm.addResourceLocation(data.string(), "FileSystem", "General", true);
-        rgm.addResourceLocation(VX_CONTENT_DIR, "FileSystem", "General", true);
-        rgm.initialiseResourceGroup("General");
-        for (int car = 0; car < kCarCount; ++car)
-            for (int stage = 0; stage < 5; ++stage)
-                Ogre::MaterialManager::getSingleton().create(CarMaterial(car, static_cast<CarDamageStage>(stage)),
-                                                             "General");
-        for (int id = 0; id < CEffectsManager::kEffectCount; ++id)
-            Ogre::ParticleSystemManager::getSingleton().createTemplate(CEffectsManager::GetPoolSpec(id).templateName,
-                                                                      "General");
-        for (const char* t : {"talvor/pickup_repair", "talvor/pickup_money_big", "talvor/pickup_money_small",
-                              "talvor/pickup_money_medium", "talvor/pickup_weapon_turbo"})
-            if (!Ogre::ParticleSystemManager::getSingleton().getTemplate(t))
-                Ogre::ParticleSystemManager::getSingleton().createTemplate(t, "General");
-        sm = root->createSceneManager();
-    }
-    ~Engine() { fs::remove_all(data); }
-    static Engine& Get()
-    {
-        static Engine e;
+        static VX::Test::CarTestEngine& e = Make();
         return e;
     }
-    Ogre::LogManager* log;
-    Ogre::Root* root;
-    SkidmarkFactory skidmarks;
-    Ogre::SceneManager* sm;
-    fs::path data;
+    static VX::Test::CarTestEngine& Make()
+    {
+        static VX::Test::CarTestEngine e("e2e", {}, true);
+        auto& particles = Ogre::ParticleSystemManager::getSingleton();
+        for (int id = 0; id < CEffectsManager::kEffectCount; ++id)
+            particles.createTemplate(CEffectsManager::GetPoolSpec(id).templateName, "General");
+        for (const char* t : {"talvor/pickup_repair", "talvor/pickup_money_big", "talvor/pickup_money_small",
+                              "talvor/pickup_money_medium", "talvor/pickup_weapon_turbo"})
+            if (!particles.getTemplate(t))
+                particles.createTemplate(t, "General");
+        return e;
+    }
 };
 
 class MapSettings : public VX::ISettingsAccess
