@@ -50,8 +50,13 @@ public:
     void SetCustomInfoScreen(const std::string& material, int seconds);
     int GetCustomInfoSeconds() const { return m_customSeconds; }
     // No current message: the next mission's requests are not blocked by
-    // the end message of the last one.
-    void ResetInfoScreenId() { m_messageId = -1; }
+    // the end message of the last one, and that message is not left on
+    // screen for the rest of its time.
+    void ResetInfoScreenId()
+    {
+        m_messageId = -1;
+        m_infoEnd = 0.0;
+    }
     void ShowZombieCounter(int zombiesLeft);
     void HideZombieCounter();
     void ResetHealthBar();

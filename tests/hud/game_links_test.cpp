@@ -102,7 +102,11 @@ TEST_F(HudGameLinksTest, LoadingAMissionClearsTheGuidanceOfTheLastOne)
         ASSERT_TRUE(MissionHud().ShowInfoScreen(blocking, CHud::kBigPanel, 5, true));
         EXPECT_FALSE(MissionHud().ShowInfoScreen(0, CHud::kBigPanel, 10, true));
         MissionHud().SetSafeHouseIconsVisible(true);
+        GetHud().Update(0.0f);
+        ASSERT_TRUE(store.E("Hud/BigInfoScreenBg").visible);
         MissionHost::LoadMission(3); // no world here: only the load's own resets
+        GetHud().Update(0.0f);
+        EXPECT_FALSE(store.E("Hud/BigInfoScreenBg").visible) << "message " << blocking << " left on screen";
         EXPECT_TRUE(MissionHud().ShowInfoScreen(0, CHud::kBigPanel, 10, true)) << blocking;
         EXPECT_EQ(GetHud().safeHouseIconsVisible, 0);
         EXPECT_EQ(GetHud().GetCurrentMessage(), 0);
