@@ -37,6 +37,7 @@
 #include "Platform/System/SettingsAccess.h"
 
 #include "common/CarTestEngine.h"
+#include "common/MapSettings.h"
 
 #include <Ogre.h>
 #include <OgreBillboardParticleRenderer.h>
@@ -74,20 +75,6 @@ struct Engine
                 particles.createTemplate(t, "General");
         return e;
     }
-};
-
-class MapSettings : public VX::ISettingsAccess
-{
-public:
-    std::string GetSetting(const std::string& key, const std::string& defaultValue) const override
-    {
-        auto it = m_values.find(key);
-        return it == m_values.end() ? defaultValue : it->second;
-    }
-    void SetSetting(const std::string& key, const std::string& value) override { m_values[key] = value; }
-
-private:
-    std::map<std::string, std::string> m_values;
 };
 
 class MissionPlaythrough : public ::testing::Test

@@ -4,6 +4,7 @@
 // fresh per-user folder and working folder for each save-file test.
 #include "../resources/headless_root.h"
 #include "tests/common/FileBytes.h"
+#include "tests/common/MapSettings.h"
 
 #include "Platform/System/SettingsAccess.h"
 
@@ -12,21 +13,6 @@
 #include <filesystem>
 #include <map>
 #include <string>
-
-// A settings store of its own for the save path.
-class MapSettings : public VX::ISettingsAccess
-{
-public:
-    std::string GetSetting(const std::string& key, const std::string& defaultValue) const override
-    {
-        auto it = m_values.find(key);
-        return it == m_values.end() ? defaultValue : it->second;
-    }
-    void SetSetting(const std::string& key, const std::string& value) override { m_values[key] = value; }
-
-private:
-    std::map<std::string, std::string> m_values;
-};
 
 // $XDG_DATA_HOME and the working folder inside a fresh temporary folder:
 // <root>/xdg (the per-user folder is <root>/xdg/Vorlanx) and <root>/work,

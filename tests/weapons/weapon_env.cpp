@@ -15,6 +15,7 @@
 #include "Platform/Physics/Shape.h"
 
 #include "common/CarTestEngine.h"
+#include "common/StaticBox.h"
 
 #include <Ogre.h>
 #include <OgreDefaultHardwareBufferManager.h>
@@ -135,13 +136,7 @@ TestTarget* WeaponTest::Target(double x, double z, int type) { return new TestTa
 
 VX::Physics::SceneGeometry* WeaponTest::Wall(const Ogre::Vector3& centre, const Ogre::Vector3& size, int group)
 {
-    auto* box = new VX::Physics::Box(size);
-    box->SetGroup(group);
-    VX::Physics::RigidBodyDescription d;
-    d.actorGroup = group;
-    Ogre::Matrix4 pose;
-    pose.makeTransform(centre, Ogre::Vector3::UNIT_SCALE, Ogre::Quaternion::IDENTITY);
-    return scene->CreateSceneGeometry(box, pose, d);
+    return VX::Test::StaticBox(*scene, centre, size, group);
 }
 
 std::vector<CProjectile*> WeaponTest::Projectiles() const

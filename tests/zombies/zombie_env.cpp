@@ -4,6 +4,8 @@
 #include "GameEngine/Physics/PhysicsSceneSetup.h"
 #include "Platform/Physics/PhysicsWorld.h"
 
+#include "common/StaticBox.h"
+
 #include <OgreDefaultHardwareBufferManager.h>
 #include <OgreLogManager.h>
 #include <OgreMaterialManager.h>
@@ -137,13 +139,7 @@ void ZombieWorldTest::TearDown()
 
 VX::Physics::SceneGeometry* ZombieWorldTest::Wall(const Ogre::Vector3& centre, const Ogre::Vector3& size, int group)
 {
-    auto* box = new VX::Physics::Box(size);
-    box->SetGroup(group);
-    VX::Physics::RigidBodyDescription d;
-    d.actorGroup = group;
-    Ogre::Matrix4 pose;
-    pose.makeTransform(centre, Ogre::Vector3::UNIT_SCALE, Ogre::Quaternion::IDENTITY);
-    return physics->CreateSceneGeometry(box, pose, d);
+    return VX::Test::StaticBox(*physics, centre, size, group);
 }
 
 void ZombieWorldTest::Advance(double seconds)
