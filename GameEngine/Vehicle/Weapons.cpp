@@ -152,6 +152,9 @@ CBaseWeapon::CBaseWeapon(PlayerInfo* owner, int id, WeaponParams* params)
     const int kind = WeaponUpgradeKind(id);
     if (kind >= 0 && owner && owner->upgradeLevels)
         m_level = owner->upgradeLevels->GetWeaponLevel(kind, true);
+    // The clip and the rate of the weapon's level, from its file.
+    m_clipSize = int(Param(WeaponParams::kClipSize));
+    m_fireRate = Param(WeaponParams::kFireFrequency);
 }
 
 bool CBaseWeapon::IsReady() const { return m_nextFireTime < VX::NowSeconds(); }
@@ -196,8 +199,6 @@ bool CBaseWeapon::TakeShot()
 
 CMachinegun::CMachinegun(PlayerInfo* owner, WeaponParams* params) : CBaseWeapon(owner, kWeaponMachineGun, params)
 {
-    m_clipSize = int(Param(WeaponParams::kClipSize));
-    m_fireRate = Param(WeaponParams::kFireFrequency);
 }
 
 void CMachinegun::Fire(double dx, double dz)
@@ -222,8 +223,6 @@ void CMachinegun::Fire(double dx, double dz)
 CRocketLauncher::CRocketLauncher(PlayerInfo* owner, WeaponParams* params)
     : CBaseWeapon(owner, kWeaponRockets, params)
 {
-    m_clipSize = int(Param(WeaponParams::kClipSize));
-    m_fireRate = Param(WeaponParams::kFireFrequency);
 }
 
 void CRocketLauncher::Fire(double dx, double dz)
@@ -248,8 +247,6 @@ void CRocketLauncher::Fire(double dx, double dz)
 
 CRailgun::CRailgun(PlayerInfo* owner, WeaponParams* params) : CBaseWeapon(owner, kWeaponRailgun, params)
 {
-    m_clipSize = int(Param(WeaponParams::kClipSize));
-    m_fireRate = Param(WeaponParams::kFireFrequency);
 }
 
 void CRailgun::Fire(double dx, double dz)
@@ -275,8 +272,6 @@ void CRailgun::Fire(double dx, double dz)
 CFlameThrower::CFlameThrower(PlayerInfo* owner, WeaponParams* params)
     : CBaseWeapon(owner, kWeaponFlamethrower, params)
 {
-    m_clipSize = int(Param(WeaponParams::kClipSize));
-    m_fireRate = Param(WeaponParams::kFireFrequency);
     m_range = m_params ? m_params->GetUnsigned(WeaponParams::kRange, m_level) : 0;
     m_coneAngle = m_params ? m_params->GetUnsigned(WeaponParams::kFov, m_level) : 0;
 }
@@ -339,7 +334,7 @@ void CMortar::Fire(double, double)
 
 CTurbo::CTurbo(PlayerInfo* owner, WeaponParams* params) : CBaseWeapon(owner, kWeaponTurbo, params)
 {
-    m_clipSize = int(Param(WeaponParams::kClipSize));
+    // The turbo is paid by the second it runs, not by the shot.
     m_fireRate = 0;
 }
 
