@@ -2,8 +2,10 @@
 
 #include "GameEngine/Audio/GameSounds.h"
 #include "GameEngine/Entities/CellSpace.h"
+#include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Entities/MessageDispatcher.h"
 #include "GameEngine/GameClock.h"
+#include "GameEngine/World/GameWorld.h"
 #include "GameEngine/World/WorldObjects.h"
 #include "SceneLoader/OgreMaxUtilities.h"
 
@@ -17,8 +19,10 @@ CHideOutHouse::CHideOutHouse(const std::string& meshFile, const Ogre::Vector3& s
     : m_foreign(foreign)
 {
     WorldObjects& w = GetWorldObjects();
+    // On the block's pavement where the city has one, like the city's own
+    // house at that place.
     CreateMeshNode(w.sceneManager, "HideOut_" + std::to_string(GetID()), meshFile,
-                   Ogre::Vector3(float(x), 0, float(z)), orientation, scale);
+                   Ogre::Vector3(float(x), GroundHeightAt(x, z, 0.0f), float(z)), orientation, scale);
     SetEntityType(kEntityType);
     if (!foreign && w.cellSpace)
         w.cellSpace->AddEntity(this, true);
@@ -155,6 +159,20 @@ CHideOutHouse* CreateHideout(const TiXmlElement* e, bool foreign)
     return h;
 }
 
+namespace
+{
+// Several missions use the same house: one hideout stands at a place, the
+// current mission's, else the first other mission's.
+bool HideoutStandsAt(double x, double z)
+{
+    for (const auto& [id, e] : GetEntityManager().GetEntities())
+        if (auto* h = dynamic_cast<const CHideOutHouse*>(e))
+            if (h->GetPosition2D().Distance(Vector2D(x, z)) < 1.0)
+                return true;
+    return false;
+}
+} // namespace
+
 void LoadHideoutsFromMissionFile(const std::string& fileName)
 {
     TiXmlDocument doc;
@@ -170,7 +188,8 @@ void LoadHideoutsFromMissionFile(const std::string& fileName)
         if (!rescue)
             continue;
         if (const TiXmlElement* h = rescue->FirstChildElement("hideout"))
-            CreateHideout(h, true);
+            if (!HideoutStandsAt(IntAttr(h, "x", 0), -IntAttr(h, "y", 0)))
+                CreateHideout(h, true);
     }
 }
 

@@ -312,26 +312,12 @@ void CBaseZombie::CreateMarker()
     }
 }
 
-float CBaseZombie::GroundHeightAt(double x, double z, float fromHeight)
-{
-    const VX::Physics::Scene* scene = gGameWorld ? gGameWorld->GetPhysicsScene() : nullptr;
-    if (!scene)
-        return fromHeight;
-    constexpr float kSearchDepth = 200.0f;
-    const Ogre::Vector3 from(float(x), fromHeight + kStepHeight, float(z));
-    const unsigned floors = VX::Physics::GroupBit(VX::CG_Static) | VX::Physics::GroupBit(VX::CG_Ground);
-    const VX::Physics::RaycastHit hit =
-        scene->RaycastClosestShape(from, Ogre::Vector3::NEGATIVE_UNIT_Y, VX::Physics::ST_Static, floors,
-                                   kStepHeight + kSearchDepth);
-    return hit.hit ? hit.point.y : fromHeight;
-}
-
 void CBaseZombie::SettleOnGround()
 {
     if (!m_node)
         return;
     Ogre::Vector3 p = GetPosition();
-    p.y = GroundHeightAt(p.x, p.z, p.y);
+    p.y = ::GroundHeightAt(p.x, p.z, p.y);
     SetPosition(p);
 }
 
@@ -547,7 +533,7 @@ void CBaseZombie::UpdateMovement(float dt)
     // The zombie walks on the ground it meets: up onto a pavement, down onto
     // the road.
     const double nextX = position.x + m_velocity.x * dt, nextZ = position.z + m_velocity.y * dt;
-    const Ogre::Vector3 next(float(nextX), GroundHeightAt(nextX, nextZ, position.y), float(nextZ));
+    const Ogre::Vector3 next(float(nextX), ::GroundHeightAt(nextX, nextZ, position.y), float(nextZ));
 
     // A zombie that cannot see the car has no interest in it. It looks from
     // its eyes, above the slab it may stand on.

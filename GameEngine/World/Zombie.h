@@ -72,11 +72,7 @@ public:
 
     // Zombies see from this height above the ground they stand on.
     static constexpr float kEyeHeight = 10.0f;
-    // The highest step (a pavement's kerb) a zombie walks up onto.
-    static constexpr float kStepHeight = 12.0f;
-    // The height of the ground under (x, z), looked for from a step above
-    // the given height down: the road, or a pavement slab of the city.
-    static float GroundHeightAt(double x, double z, float fromHeight);
+    // Stands it on the ground under it (see GroundHeightAt).
     void SettleOnGround();
 
     void PlayAnimation(int id, bool randomStart);

@@ -249,8 +249,10 @@ void CZombieStateGlobal::Execute(CBaseZombie* z, float)
         m_nextDecisionTime = now + RandomFraction();
     }
 
-    if (!z->IsCarNearLongEnough() && !IsIn(z, ZSTATE_IDLE) && z->GetIdleTimeBeforeAttack() != 0
-        && z->GetCarInterestDistance() != 0)
+    // Waiting for the car is for a zombie with nothing else to do: one that
+    // besieges its house goes on with it.
+    if (!z->IsCarNearLongEnough() && !IsIn(z, ZSTATE_IDLE) && !IsIn(z, ZSTATE_ATTACK_BUILDING)
+        && z->GetIdleTimeBeforeAttack() != 0 && z->GetCarInterestDistance() != 0)
         Change(z, new CIdle(z->GetIdleTimeBeforeAttack()));
 
     // Crushed: pushed into a wall by the car. The sphere stands above the
@@ -258,7 +260,7 @@ void CZombieStateGlobal::Execute(CBaseZombie* z, float)
     if (OutsideForce(z) && gGameWorld && gGameWorld->GetPhysicsScene())
     {
         constexpr float kRadius = 10.0f;
-        const Ogre::Vector3 centre = z->GetPosition() + Ogre::Vector3(0, CBaseZombie::kStepHeight + kRadius, 0);
+        const Ogre::Vector3 centre = z->GetPosition() + Ogre::Vector3(0, kGroundStepHeight + kRadius, 0);
         if (gGameWorld->GetPhysicsScene()->OverlapSphere(centre, kRadius, VX::Physics::ST_Static,
                                                          VX::Physics::GroupBit(VX::CG_Static)))
             KillSelf(z);
