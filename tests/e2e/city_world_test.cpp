@@ -179,8 +179,8 @@ TEST_F(CityWorld, HideoutsStandOnTheCityGroundOnePerPlace)
 }
 
 // Mission 2: four survivors, a car of three seats. The car comes back for
-// the last one while the first three are still walking into the safe house
-// (the test's driver moves the car's body, hold or no hold).
+// the last one while the third is still walking into the safe house (the
+// test's driver moves the car's body, hold or no hold).
 TEST_F(CityWorld, MissionTwosLastSurvivorComesOutAloneAfterASecondTrip)
 {
     cameraSees = false; // the zombies keep still
@@ -207,11 +207,12 @@ TEST_F(CityWorld, MissionTwosLastSurvivorComesOutAloneAfterASecondTrip)
     ASSERT_TRUE(RunUntil(30, [&] { return car->GetPassengersAboard() == 3 && !car->IsHeld(); }));
     EXPECT_TRUE(own[0]->IsActive()) << "one survivor still waits in the house";
 
-    // Unloading at the safe house; back as soon as two are in.
+    // Unloading at the safe house; back at once as soon as two are in, the
+    // third still on the way (the car put straight into the volume).
     DriveCarTo(-1040, 2080);
     ASSERT_TRUE(RunUntil(40, [&] { return mission->GetCiviliansRescued() == 2; }))
         << mission->GetCiviliansRescued() << " rescued";
-    DriveCarTo(point.x, point.y);
+    PutCarAt(point.x, point.y);
     ASSERT_TRUE(RunUntil(4, [&] { return rescue->GetSpawned() > 3; })) << "the second rescue did not start";
     EXPECT_EQ(car->GetPassengersExpected().second, 1) << "only the one left in the house comes out";
     Run(1);
