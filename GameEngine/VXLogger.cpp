@@ -10,9 +10,15 @@ namespace VX
 {
 Logger::~Logger()
 {
+    Detach();
+    m_file.close();
+}
+
+void Logger::Detach()
+{
     if (m_log)
         m_log->removeListener(this);
-    m_file.close();
+    m_log = nullptr;
 }
 
 void Logger::Init(const std::string& logPath, Ogre::Log* log)

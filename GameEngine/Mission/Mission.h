@@ -44,6 +44,9 @@ public:
 
     virtual void Init();
     virtual bool AreObjectivesComplete() const { return m_objectivesComplete != 0; }
+    // Whether a success that is closing may still turn into a failure (an
+    // ordinary mission: survivors eaten while the car waits at the base).
+    virtual bool CanFailAfterSuccess() const { return true; }
     bool IsSubObjectiveCompleted() const override;
     bool IsDoublePoints() const override { return false; }
     virtual void LoadZombieTemplates(const std::string& fileName);
@@ -144,6 +147,9 @@ public:
     CLastMission(const std::string& fileName, IMissionWorld& world, MissionServices& services);
 
     bool IsDoublePoints() const override { return true; }
+    // The city goes up on the first outcome: the tough zombies at the finish
+    // wrecking the held car afterwards change nothing.
+    bool CanFailAfterSuccess() const override { return false; }
     void CheckObjectives() override;
     void LoadMissionFile(const std::string& fileName) override;
     virtual IMissionFinishTrigger* ReadGameFinishTrigger(const TiXmlElement* element);
