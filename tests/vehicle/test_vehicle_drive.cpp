@@ -360,6 +360,7 @@ TEST_F(VehicleDrive, TheCameraSitsBehindTheCarOnEveryRoad)
     ASSERT_NE(engineCamera, nullptr);
     audio.AttachCameraAndListener(sm, engineCamera, true);
     PlayerInfo& global = GetPlayerInfo();
+    global.Reset(); // an earlier test may have released it
     const OIS::MouseState mouse;
     for (const Road& road : roads)
     {
