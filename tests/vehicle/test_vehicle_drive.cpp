@@ -411,3 +411,17 @@ TEST_F(VehicleDrive, TheCameraSitsBehindTheCarOnEveryRoad)
     GetEntityManager().CleanUp();
     GetVehicleCamera().DestroyCamera();
 }
+TEST_F(VehicleDrive, ScratchYaw)
+{
+    Spawn(0);
+    Drive({}, 30);
+    int n = 0;
+    while (player.car->GetForwardSpeed() < 555 && n < 900) { Drive({kActionForward}, 1); ++n; }
+    const Ogre::Vector3 x0 = player.car->GetCarPhysics()->GetOrientation().xAxis();
+    std::printf("speed %.0f after %d\n", player.car->GetForwardSpeed(), n);
+    for (int i = 0; i < 7; ++i) {
+    Drive({kActionForward, kActionRight}, 3);
+    const Ogre::Vector3 x1 = player.car->GetCarPhysics()->GetOrientation().xAxis();
+    std::printf("yaw %.0f deg speed %.0f\n", std::acos(std::min(1.0f, x0.dotProduct(x1))) * 57.3, player.car->GetForwardSpeed());
+    }
+}
