@@ -1,4 +1,5 @@
 #include "GameEngine/VXJoyPad.h"
+#include "SceneLoader/OgreMaxUtilities.h"
 
 #include "Platform/System/UserDataFolder.h"
 
@@ -289,7 +290,7 @@ void JoyPad::LoadBindings()
     std::stringstream text;
     text << in.rdbuf();
     TiXmlDocument doc;
-    doc.Parse(text.str().c_str());
+    OgreMaxUtilities::ParseXmlText(doc, text.str());
     if (doc.Error() || !doc.RootElement())
     {
         LogLine("Ignoring " + path + ": " + (doc.Error() ? doc.ErrorDesc() : "no root element"));

@@ -7,6 +7,21 @@
 
 namespace VX
 {
+namespace
+{
+// The rename is only lasting once the folder's own entry is on the disk.
+void SyncFolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+} // namespace
+
 bool WriteFileAtomically(const std::string& path, const std::string& text)
 {
     const std::string temp = path + ".tmp";
@@ -30,8 +45,18 @@ bool WriteFileAtomically(const std::string& path, const std::string& text)
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     if (ok && std::rename(temp.c_str(), path.c_str()) == 0)
+    {
+        SyncFolderOf(path);
         return true;
+    }
     std::remove(temp.c_str());
     return false;
+}
+
+void RemoveStaleTemporary(const std::string& path)
+{
+    const std::string temp = path + ".tmp";
+    if (::unlink(temp.c_str()) == 0)
+        SyncFolderOf(path);
 }
 } // namespace VX

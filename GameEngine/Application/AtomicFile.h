@@ -7,4 +7,6 @@ namespace VX
 // the target, so readers see either the old file or the whole new one.
 // False when the file cannot be written (nothing is left behind then).
 bool WriteFileAtomically(const std::string& path, const std::string& text);
+// Removes the temporary file a write killed half-way left beside the path.
+void RemoveStaleTemporary(const std::string& path);
 } // namespace VX

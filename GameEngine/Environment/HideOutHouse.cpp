@@ -11,6 +11,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <vector>
 
 CHideOutHouse::CHideOutHouse(const std::string& meshFile, const Ogre::Vector3& scale, bool foreign, double x,
                              double z, const Ogre::Quaternion& orientation)
@@ -155,6 +156,25 @@ CHideOutHouse* CreateHideout(const TiXmlElement* e, bool foreign)
     return h;
 }
 
+namespace
+{
+// The same limits as the mission's own reader: a hideout that reads there
+// reads here.
+void CheckHideoutNumbers(const TiXmlElement* e, const std::string& fileName)
+{
+    using namespace OgreMaxUtilities;
+    const std::string file = "Mission file " + fileName;
+    for (const char* axis : {"x", "y"})
+        ReadBoundedIntAttr(e, axis, 0, -100000, 100000, file);
+    ReadBoundedIntAttr(e, "time", 300, 0, 100000, file);
+    for (const char* part : {"rotw", "rotx", "roty", "rotz"})
+        ReadBoundedRealAttr(e, part, 0, -1000, 1000, file);
+    if (const TiXmlElement* s = e->FirstChildElement("scale"))
+        for (const char* axis : {"x", "y", "z"})
+            ReadBoundedRealAttr(s, axis, 1, 0.01f, 100, file);
+}
+} // namespace
+
 void LoadHideoutsFromMissionFile(const std::string& fileName)
 {
     TiXmlDocument doc;
@@ -163,6 +183,7 @@ void LoadHideoutsFromMissionFile(const std::string& fileName)
     const TiXmlElement* objectives = root ? root->FirstChildElement("objectives") : nullptr;
     if (!objectives)
         return;
+    std::vector<const TiXmlElement*> hideouts;
     for (const TiXmlElement* o = objectives->FirstChildElement("objective"); o;
          o = o->NextSiblingElement("objective"))
     {
@@ -170,8 +191,14 @@ void LoadHideoutsFromMissionFile(const std::string& fileName)
         if (!rescue)
             continue;
         if (const TiXmlElement* h = rescue->FirstChildElement("hideout"))
-            CreateHideout(h, true);
+        {
+            CheckHideoutNumbers(h, fileName);
+            hideouts.push_back(h);
+        }
     }
+    // All or none: a file that fails its checks places no half of its houses.
+    for (const TiXmlElement* h : hideouts)
+        CreateHideout(h, true);
 }
 
 void LoadHideoutsFromOtherMissions(int currentMission)
@@ -183,6 +210,14 @@ void LoadHideoutsFromOtherMissions(int currentMission)
         const std::string file = "Scripts/Missions/mission_" + std::to_string(n) + ".mis";
         if (!Ogre::ResourceGroupManager::getSingleton().resourceExists(Ogre::RGN_DEFAULT, file))
             break;
-        LoadHideoutsFromMissionFile(file);
+        // Another mission's broken file costs only its own hideouts here.
+        try
+        {
+            LoadHideoutsFromMissionFile(file);
+        }
+        catch (const Ogre::Exception& e)
+        {
+            Ogre::LogManager::getSingleton().logError("Hideouts of " + file + " not placed: " + e.getDescription());
+        }
     }
 }
