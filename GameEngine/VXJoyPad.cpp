@@ -310,8 +310,13 @@ void JoyPad::ParseBinding(const TiXmlElement* element, int action, const std::st
     int kind = 0;
     for (; kind < 3 && !child; ++kind)
         child = element->FirstChildElement(kinds[kind]);
+    // An action saved with no input is one a later binding took its input
+    // from: it stays unbound, or a save and reload would change the bindings.
     if (!child)
+    {
+        m_bindings[action] = JoyPadBinding();
         return;
+    }
     --kind;
 
     const char* attr = child->Attribute("value");

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace VX
@@ -28,6 +29,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& text)
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0)
         return false;
+    errno = 0;
     const char* data = text.data();
     size_t left = text.size();
     bool ok = true;
@@ -36,6 +38,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& text)
         const ssize_t n = ::write(fd, data, left);
         if (n <= 0)
         {
+            if (n == 0)
+                errno = ENOSPC;
             ok = false;
             break;
         }
@@ -49,7 +53,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& text)
         SyncFolderOf(path);
         return true;
     }
+    const int error = errno;
     std::remove(temp.c_str());
+    errno = error;
     return false;
 }
 
