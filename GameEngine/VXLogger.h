@@ -16,7 +16,8 @@ public:
     ~Logger() override;
 
     // Listens to the log, opens (replaces) the file and writes the version
-    // line. Throws "Can't open log file." when the file cannot be opened.
+    // line. A file that cannot be opened is said once on stderr, and the
+    // game goes on without it.
     void Init(const std::string& logPath, Ogre::Log* log);
     // Stops listening; the log may be freed after this (the file stays open).
     void Detach();

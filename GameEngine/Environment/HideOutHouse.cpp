@@ -13,6 +13,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <vector>
 
 CHideOutHouse::CHideOutHouse(const std::string& meshFile, const Ogre::Vector3& scale, bool foreign, double x,
                              double z, const Ogre::Quaternion& orientation)
@@ -171,6 +172,22 @@ bool HideoutStandsAt(double x, double z)
                 return true;
     return false;
 }
+
+// The same limits as the mission's own reader: a hideout that reads there
+// reads here.
+void CheckHideoutNumbers(const TiXmlElement* e, const std::string& fileName)
+{
+    using namespace OgreMaxUtilities;
+    const std::string file = "Mission file " + fileName;
+    for (const char* axis : {"x", "y"})
+        ReadBoundedIntAttr(e, axis, 0, -100000, 100000, file);
+    ReadBoundedIntAttr(e, "time", 300, 0, 100000, file);
+    for (const char* part : {"rotw", "rotx", "roty", "rotz"})
+        ReadBoundedRealAttr(e, part, 0, -1000, 1000, file);
+    if (const TiXmlElement* s = e->FirstChildElement("scale"))
+        for (const char* axis : {"x", "y", "z"})
+            ReadBoundedRealAttr(s, axis, 1, 0.01f, 100, file);
+}
 } // namespace
 
 void LoadHideoutsFromMissionFile(const std::string& fileName)
@@ -181,6 +198,7 @@ void LoadHideoutsFromMissionFile(const std::string& fileName)
     const TiXmlElement* objectives = root ? root->FirstChildElement("objectives") : nullptr;
     if (!objectives)
         return;
+    std::vector<const TiXmlElement*> hideouts;
     for (const TiXmlElement* o = objectives->FirstChildElement("objective"); o;
          o = o->NextSiblingElement("objective"))
     {
@@ -188,9 +206,15 @@ void LoadHideoutsFromMissionFile(const std::string& fileName)
         if (!rescue)
             continue;
         if (const TiXmlElement* h = rescue->FirstChildElement("hideout"))
-            if (!HideoutStandsAt(IntAttr(h, "x", 0), -IntAttr(h, "y", 0)))
-                CreateHideout(h, true);
+        {
+            CheckHideoutNumbers(h, fileName);
+            hideouts.push_back(h);
+        }
     }
+    // All or none: a file that fails its checks places no half of its houses.
+    for (const TiXmlElement* h : hideouts)
+        if (!HideoutStandsAt(IntAttr(h, "x", 0), -IntAttr(h, "y", 0)))
+            CreateHideout(h, true);
 }
 
 void LoadHideoutsFromOtherMissions(int currentMission)
@@ -202,6 +226,14 @@ void LoadHideoutsFromOtherMissions(int currentMission)
         const std::string file = "Scripts/Missions/mission_" + std::to_string(n) + ".mis";
         if (!Ogre::ResourceGroupManager::getSingleton().resourceExists(Ogre::RGN_DEFAULT, file))
             break;
-        LoadHideoutsFromMissionFile(file);
+        // Another mission's broken file costs only its own hideouts here.
+        try
+        {
+            LoadHideoutsFromMissionFile(file);
+        }
+        catch (const Ogre::Exception& e)
+        {
+            Ogre::LogManager::getSingleton().logError("Hideouts of " + file + " not placed: " + e.getDescription());
+        }
     }
 }

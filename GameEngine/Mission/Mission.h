@@ -112,10 +112,14 @@ public:
 
 protected:
     // Objects the world places from a file, "x"/"y" read as world (x, -y).
-    static int ReadWorldZ(const TiXmlElement* element, const char* name = "y");
-    static MissionShapes ReadShapes(const TiXmlElement* element);
-    static Ogre::Quaternion ReadOrientation(const TiXmlElement* element);
-    static Ogre::Vector3 ReadScale(const TiXmlElement* element);
+    // Every number is checked against the limits of its kind at load, with
+    // the file and the element in the error.
+    int ReadWorldX(const TiXmlElement* element, const char* name = "x") const;
+    int ReadWorldZ(const TiXmlElement* element, const char* name = "y") const;
+    int ReadLimited(const TiXmlElement* element, const char* name, int defaultValue, int lowest, int highest) const;
+    MissionShapes ReadShapes(const TiXmlElement* element) const;
+    Ogre::Quaternion ReadOrientation(const TiXmlElement* element) const;
+    Ogre::Vector3 ReadScale(const TiXmlElement* element) const;
     // Pickups and zombie groups of the root (shared files, mission files).
     void ReadPickupElement(const TiXmlElement* element);
     void ReadRootElement(const TiXmlElement* element, IMissionSafeHouse* safeHouse);

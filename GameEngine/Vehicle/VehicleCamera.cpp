@@ -20,10 +20,11 @@ constexpr float kAbove = 600;
 
 float ParseFloat(const std::string& text, float fallback)
 {
-    // Accepts "0.5f" as the settings file writes it.
+    // Accepts "0.5f" as the settings file writes it; "nan" would pass the
+    // clamp and spin the camera.
     char* end = nullptr;
     float v = std::strtof(text.c_str(), &end);
-    return end == text.c_str() ? fallback : v;
+    return end == text.c_str() || !std::isfinite(v) ? fallback : v;
 }
 
 int ParseInt(const std::string& text, int fallback)
