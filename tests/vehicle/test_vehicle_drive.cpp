@@ -23,6 +23,7 @@
 
 #include "GameEngine/Application/MeshSkeletalPathFixer.h"
 #include "GameEngine/Application/SubsystemHooks.h"
+#include "GameEngine/Application/TalvorOgreConfig.h"
 #include "GameEngine/Audio/AudioSystem.h"
 
 #include "common/CarTestEngine.h"
@@ -356,6 +357,10 @@ TEST_F(VehicleDrive, TheCameraSitsBehindTheCarOnEveryRoad)
         {"north", 90, Ogre::Vector3::NEGATIVE_UNIT_Z},
     };
     CAudioSystem audio; // sound device closed: only the camera's nodes
+    // The start-up's order: the camera's settings and sources before the
+    // game mode builds the camera.
+    TalvorOgreConfig settings((Engine::Get().data / "camera.cfg").string());
+    VX::Hooks::InstallVehicleCameraSettings(settings);
     Ogre::Camera* engineCamera = VX::Hooks::CreateVehicleCamera(sm);
     ASSERT_NE(engineCamera, nullptr);
     audio.AttachCameraAndListener(sm, engineCamera, true);
