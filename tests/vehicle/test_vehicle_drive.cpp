@@ -2,6 +2,10 @@
 // from its car file, driven through the controls, skidding, damaged,
 // wrecked, rebuilt and replaced.
 #include "GameEngine/Audio/AudioHooks.h"
+#include "GameEngine/Effects/EffectsManager.h"
+#include "GameEngine/Vehicle/WeaponArsenal.h"
+#include "GameEngine/Vehicle/WeaponWorld.h"
+#include "GameEngine/Vehicle/Weapons.h"
 #include "GameEngine/CarPhysics/ICarPhysics.h"
 #include "GameEngine/GameClock.h"
 #include "GameEngine/Effects/CarEffectsAttacher.h"
@@ -52,7 +56,9 @@ struct Engine
             // One upgrade mesh: armour level 1 of the taxi.
             fs::create_directories(data / "Meshes/Cars");
             fs::copy_file(fs::path(VX_CONTENT_DIR) / "Meshes/Cars/taxi.mesh", data / "Meshes/Cars/taxi_armour_1.mesh");
-        });
+            // The game's particle systems, for the weapons' effects.
+            fs::create_directory_symlink(fs::path(VX_MEDIA_DIR) / "Particles", data / "Particles");
+        }, true);
         return e;
     }
 };
@@ -476,4 +482,59 @@ TEST_F(VehicleDrive, ACarDrivenIntoALampPostBacksOffAgain)
                     << "post " << k << " at " << angle << " degrees after " << run;
             }
     EXPECT_GE(hits, 15);
+}
+
+// Each shot of the flamethrower, the machine gun and the turbo starts its
+// effect on the car; once fire is let go the flames and flashes die away.
+TEST_F(VehicleDrive, WeaponEffectsDieAwayOnceFireIsLetGo)
+{
+    struct Case { int weapon; int effect; };
+    const Case cases[] = {{kWeaponFlamethrower, 3}, {kWeaponMachineGun, 0}, {kWeaponTurbo, 36}};
+    InstallGameWeaponWorld();
+    auto* effects = new CEffectsManager(sm, false);
+    SetEffectsManager(effects);
+    auto particlesOf = [&](int effect) {
+        size_t n = 0;
+        ParticlePool* pool = effects->GetPool(effect);
+        for (unsigned i = 0; i < pool->GetSize(); ++i)
+            n += pool->GetSystem(i)->getNumParticles();
+        return n;
+    };
+    // The frame loop's fixed steps; the engine moves every particle system on.
+    auto frames = [&](std::initializer_list<int> keys, int steps) {
+        for (int i = 0; i < steps; ++i)
+        {
+            Drive(keys, 1);
+            for (int id = 0; id < CEffectsManager::kEffectCount; ++id)
+                for (unsigned k = 0; k < effects->GetPool(id)->GetSize(); ++k)
+                    effects->GetPool(id)->GetSystem(k)->_update(1.0f / 30);
+        }
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.weapon);
+        Spawn(0);
+        player.ResetArsenal(); // its weapon files were read before the resources stood
+        player.arsenal->AddWeapon(c.weapon, 9999);
+        frames({kActionFire}, 30);
+        EXPECT_GT(particlesOf(c.effect), 0u) << "firing shows its effect";
+        if (c.weapon == kWeaponFlamethrower)
+        {
+            // The flame reaches out ahead of the car, towards what it burns.
+            const Ogre::Vector3 nozzle = player.car->GetMountNode(7)->_getDerivedPosition();
+            const Ogre::Vector3 ahead = player.car->GetCarPhysics()->GetOrientation().xAxis();
+            float sum = 0;
+            size_t n = 0;
+            ParticlePool* pool = effects->GetPool(c.effect);
+            for (unsigned i = 0; i < pool->GetSize(); ++i)
+                for (size_t k = 0; k < pool->GetSystem(i)->getNumParticles(); ++k, ++n)
+                    sum += (pool->GetSystem(i)->getParticle(k)->mPosition - nozzle).dotProduct(ahead);
+            EXPECT_GT(sum / float(n), 60.0f);
+        }
+        frames({}, 45);
+        EXPECT_EQ(particlesOf(c.effect), 0u) << "a second and a half after fire was let go";
+    }
+    SetEffectsManager(nullptr);
+    delete effects;
+    GetWeaponWorld() = WeaponWorld();
 }
