@@ -360,7 +360,7 @@ FileLayout ReadLayout(const CarSpec& c, const std::string& mediaDir)
 // their load and leaves the car beached, unable to drive off; with the
 // hull clear of the slab the car only meets what stands on it (posts,
 // walls), head on.
-constexpr float kHullClearance = 12;
+constexpr float kHullClearance = 11;
 
 void BuildCar(const CarSpec& c, ContentContext& ctx)
 {
