@@ -359,7 +359,8 @@ FileLayout ReadLayout(const CarSpec& c, const std::string& mediaDir)
 // (8 units) rides up onto the slab at the first touch, lifts its tyres off
 // their load and leaves the car beached, unable to drive off; with the
 // hull clear of the slab the car only meets what stands on it (posts,
-// walls), head on.
+// walls), head on. The car files keep their centres of mass above it: the
+// ramming test looks for the hull at that height.
 constexpr float kHullClearance = 11;
 
 void BuildCar(const CarSpec& c, ContentContext& ctx)
