@@ -3,7 +3,9 @@
 // files and loaded through the game's hook.
 #include "mission_world.h"
 
+#include "GameEngine/Environment/DestroyableObject.h"
 #include "GameEngine/Environment/HideOutHouse.h"
+#include "GameEngine/Environment/ObjectPart.h"
 #include "GameEngine/World/SteeringBehavior.h"
 #include "GameEngine/World/ThrowerZombie.h"
 #include "GameEngine/World/ZombieStates.h"
@@ -233,4 +235,131 @@ TEST_F(CityWorld, MissionTwosLastSurvivorComesOutAloneAfterASecondTrip)
     ASSERT_TRUE(RunUntil(5, [&] { return mission->GetFSM()->IsInState(MISSION_STATE_COMPLETED); }));
     Run(2);
     EXPECT_EQ(mission->GetCiviliansRescued(), 4) << "nobody more than the house held";
+}
+
+namespace
+{
+// A prop of the city made the way the city load makes it: the entity on its
+// node, its kinematic body and its destructible object from the entity
+// description.
+CDestroyableObject* MakeProp(Ogre::SceneManager* sm, BodyLoader& loader, VX::Physics::Scene* scene,
+                             const std::string& kind, const Ogre::Vector3& at)
+{
+    Ogre::Entity* entity = sm->createEntity("Meshes/Props/" + kind + ".mesh");
+    Ogre::SceneNode* node = sm->getRootSceneNode()->createChildSceneNode(at);
+    node->attachObject(entity);
+    VX::CityPhysics physics(&loader, scene);
+    const auto descriptions = physics.Descriptions();
+    const auto it = descriptions.find("Meshes/Props/" + kind);
+    if (it == descriptions.end() || !physics.CreateDestroyable(entity, it->first, it->second))
+        return nullptr;
+    return dynamic_cast<CDestroyableObject*>(EntityFromBindings(entity->getUserObjectBindings()));
+}
+
+void Hit(CDestroyableObject& o, int comboKind, int damageKind = 0)
+{
+    DamageInfo hit;
+    hit.damage = 1000;
+    hit.forceDirection = Ogre::Vector3(200, 0, 0);
+    hit.comboKind = comboKind;
+    hit.damageKind = damageKind;
+    GetMessageDispatcher().SendTelegram(-1, o.GetID(), MSG_DAMAGE, &hit);
+}
+
+std::vector<Ogre::Vector3> PartSpeeds(const CDestroyableObject& o)
+{
+    std::vector<Ogre::Vector3> speeds;
+    for (CObjectPart* p : o.GetParts())
+        if (auto* body = dynamic_cast<VX::Physics::Body*>(p->GetPhysicsBody()))
+            speeds.push_back(body->GetLinearVelocity());
+    return speeds;
+}
+} // namespace
+
+TEST_F(CityWorld, BrokenPropsLaunchTheirDebrisWhichFliesAndGoes)
+{
+    cameraSees = true;
+    LoadMissionNumber(1);
+    KillAllZombies();
+    const Ogre::Vector3 car = GetPlayerInfo().car->GetPosition();
+    const Ogre::Vector3 at(car.x + 300, 10, car.z);
+
+    // A railgun's kill launches the debris at 0.8 of a machine gun's.
+    std::srand(11);
+    CDestroyableObject* shot = MakeProp(sm, *loader, scene, "crate", at);
+    ASSERT_NE(shot, nullptr);
+    Hit(*shot, 0);
+    shot->Update(0.01f);
+    const std::vector<Ogre::Vector3> gun = PartSpeeds(*shot);
+    std::srand(11);
+    CDestroyableObject* railed = MakeProp(sm, *loader, scene, "crate", at + Ogre::Vector3(0, 0, 200));
+    ASSERT_NE(railed, nullptr);
+    Hit(*railed, 2);
+    railed->Update(0.01f);
+    const std::vector<Ogre::Vector3> rail = PartSpeeds(*railed);
+    std::vector<int> parts;
+    for (const CDestroyableObject* o : {shot, railed})
+        for (CObjectPart* p : o->GetParts())
+            parts.push_back(p->GetID());
+    ASSERT_EQ(gun.size(), 3u);
+    ASSERT_EQ(rail.size(), gun.size());
+    for (size_t i = 0; i < gun.size(); ++i)
+    {
+        EXPECT_GT(gun[i].length(), 0);
+        EXPECT_LT(gun[i].length(), 1000) << "debris flies off, it is not shot out of the city";
+        EXPECT_NEAR(rail[i].length(), 0.8 * gun[i].length(), 1e-3 * gun[i].length()) << i;
+    }
+
+    // A barrel's debris starts still and flies from its own explosion; a
+    // flamethrower's hit long before makes every part trail fire.
+    CDestroyableObject* barrel = MakeProp(sm, *loader, scene, "barrel", at + Ogre::Vector3(0, 0, -200));
+    ASSERT_NE(barrel, nullptr);
+    DamageInfo flame;
+    flame.damage = 1;
+    flame.damageKind = 1;
+    GetMessageDispatcher().SendTelegram(-1, barrel->GetID(), MSG_DAMAGE, &flame);
+    Run(1);
+    Hit(*barrel, 0);
+    barrel->Update(0.01f);
+    const std::vector<Ogre::Vector3> pushed = PartSpeeds(*barrel);
+    ASSERT_EQ(pushed.size(), 2u);
+    for (const Ogre::Vector3& v : pushed)
+        EXPECT_GT(v.length(), 0) << "the explosion pushes its own debris";
+    // A later bullet pushes a part again along the hit.
+    CObjectPart* first = barrel->GetParts().front();
+    const Ogre::Vector3 before = PartSpeeds(*barrel)[0];
+    DamageInfo bullet;
+    bullet.forceDirection = Ogre::Vector3(0, 0, 500);
+    GetMessageDispatcher().SendTelegram(-1, first->GetID(), MSG_DAMAGE, &bullet);
+    EXPECT_GT(PartSpeeds(*barrel)[0].z, before.z);
+
+    // Each burning part carries its trail on a centre node; the node goes
+    // with the part, and nothing stays attached to it.
+    std::vector<Ogre::ManualObject*> probes;
+    for (CObjectPart* p : barrel->GetParts())
+    {
+        Ogre::SceneNode* centre = p->CreateCenterNode();
+        ASSERT_NE(centre, nullptr);
+        EXPECT_GE(centre->numAttachedObjects(), 1u) << "a fire trail";
+        probes.push_back(sm->createManualObject());
+        centre->attachObject(probes.back());
+    }
+    // The broken props went at the end of their frames; their parts stay.
+    for (CObjectPart* p : barrel->GetParts())
+        parts.push_back(p->GetID());
+
+    // Debris lives 3 1/3 s of updates at most: the crates' parts went
+    // first, the barrel's a second later.
+    Run(2.0f);
+    EXPECT_NE(GetEntityManager().GetEntityById(parts.back()), nullptr);
+    Run(1.5f);
+    for (int id : parts)
+    {
+        EXPECT_EQ(GetEntityManager().GetEntityById(id), nullptr) << id;
+    }
+    for (Ogre::ManualObject* probe : probes)
+    {
+        EXPECT_FALSE(probe->isAttached()) << "a debris part's centre node outlived it";
+        sm->destroyManualObject(probe);
+    }
 }
