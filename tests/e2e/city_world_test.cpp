@@ -7,6 +7,7 @@
 #include "GameEngine/Environment/HideOutHouse.h"
 #include "GameEngine/Environment/ObjectPart.h"
 #include "GameEngine/World/SteeringBehavior.h"
+#include "GameEngine/World/TriggerPickups.h"
 #include "GameEngine/World/ThrowerZombie.h"
 #include "GameEngine/World/ZombieStates.h"
 
@@ -362,4 +363,76 @@ TEST_F(CityWorld, BrokenPropsLaunchTheirDebrisWhichFliesAndGoes)
         EXPECT_FALSE(probe->isAttached()) << "a debris part's centre node outlived it";
         sm->destroyManualObject(probe);
     }
+}
+
+// Mission 7's secondary objective: kill the zombies of a place. Its counter
+// shows while the car is in the area and goes for good once they are dead.
+TEST_F(CityWorld, AZombieAreaCountsItsZombiesAndIsClearedForGood)
+{
+    std::vector<int> counter; // shown counts, -1 for each hide
+    std::vector<EHudIcon> removed;
+    LoadMissionNumber(7);
+    WorldObjects& w = GetWorldObjects();
+    w.showZombieCounter = [&](int n) { counter.push_back(n); };
+    w.hideZombieCounter = [&] { counter.push_back(-1); };
+    w.removeIcon = [&](EHudIcon icon, CWorldEntity&) { removed.push_back(icon); };
+    auto zones = Triggers<CTriggerZombieArea>();
+    ASSERT_EQ(zones.size(), 1u);
+    CTriggerZombieArea* zone = zones[0];
+    const Vector2D centre = zone->GetPosition2D();
+    ASSERT_EQ(zone->GetRadius(), 700);
+
+    int inside = 0;
+    for (auto& [id, e] : GetEntityManager().GetEntities())
+        if (CBaseZombie* z = AsZombie(e))
+            inside += z->GetPosition2D().Distance(centre) < zone->GetRadius() ? 1 : 0;
+    EXPECT_GE(inside, 14) << "the objective's own and any other zombie there";
+
+    cameraSees = false; // the zombies keep still
+    PutCarAt(centre.x, centre.y);
+    Run(0.2f);
+    ASSERT_FALSE(counter.empty());
+    EXPECT_EQ(counter.back(), zone->GetZombieCount());
+    EXPECT_EQ(zone->GetZombieCount(), inside);
+    EXPECT_TRUE(zone->IsActive());
+
+    KillAllZombies();
+    Run(0.2f);
+    EXPECT_FALSE(zone->IsActive());
+    ASSERT_FALSE(counter.empty());
+    EXPECT_EQ(counter.back(), -1) << "the counter went with the zombies";
+    EXPECT_EQ(std::count(removed.begin(), removed.end(), HUD_ICON_ZOMBIE_AREA), 1);
+    const size_t calls = counter.size();
+    PutCarAt(centre.x + 2000, centre.y);
+    Run(0.5f);
+    PutCarAt(centre.x, centre.y);
+    Run(0.5f);
+    EXPECT_EQ(counter.size(), calls) << "a cleared area shows nothing more";
+    EXPECT_TRUE(MissionHost::GetCurrentMission()->IsSubObjectiveCompleted());
+}
+
+// The rescue point shows the zombies near it on the same counter; when its
+// hideout falls the counter goes with the rescue point's info.
+TEST_F(CityWorld, AFallenHideoutTakesItsZombieCounterOffTheScreen)
+{
+    std::vector<int> counter;
+    cameraSees = false;
+    LoadMissionNumber(1);
+    WorldObjects& w = GetWorldObjects();
+    w.showZombieCounter = [&](int n) { counter.push_back(n); };
+    w.hideZombieCounter = [&] { counter.push_back(-1); };
+    auto rescues = Triggers<CTriggerRescue>();
+    ASSERT_EQ(rescues.size(), 1u);
+    CTriggerRescue* rescue = rescues[0];
+    CBaseZombie* z = Spawn(0, rescue->GetPosition().x + 300, rescue->GetPosition().z);
+    ASSERT_NE(z, nullptr);
+    PutCarAt(rescue->GetPosition().x - 300, rescue->GetPosition().z);
+    Run(0.5f);
+    ASSERT_FALSE(counter.empty());
+    EXPECT_GT(counter.back(), 0) << "zombies near the rescue point";
+
+    rescue->GetHideOut()->SetHealth(0);
+    Run(0.5f);
+    ASSERT_FALSE(counter.empty());
+    EXPECT_EQ(counter.back(), -1) << "the counter stayed after its rescue point was done";
 }
