@@ -72,7 +72,7 @@ TEST(MissionContent, TheSeventeenMissionsInStoryOrder)
 {
     TiXmlDocument rewardsDoc;
     ASSERT_TRUE(rewardsDoc.LoadFile(MissionFile("mission_rewards.mis").string()));
-    const std::string dialogues = Slurp(fs::path(VX_CONTENT_DIR) / "Materials" / "Dialogues.material");
+    const std::string dialogues = Slurp(fs::path(VX_MEDIA_DIR) / "Hud" / "Dialogues.material");
     std::set<std::string> unlocked;
     int objectives = 0;
     for (int n = 1; n <= 17; ++n)

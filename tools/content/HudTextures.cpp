@@ -326,11 +326,11 @@ std::string MissionTitle(const std::string& text)
     return title;
 }
 
-// The dialogue a rescue shows when it empties a hideout: one picture, and
-// its material, per objective of every mission file.
+// The dialogue a rescue shows when it empties a hideout: one picture per
+// objective of every mission file (their materials are in
+// media/Hud/Dialogues.material).
 void WriteDialogues(ContentContext& ctx)
 {
-    std::ofstream materials(ctx.Path("Materials/Dialogues.material"));
     static const std::regex objectiveRe("<objective id=\"([0-9]+)\"");
     int said = 0;
     for (int n = 1;; ++n)
@@ -357,11 +357,6 @@ void WriteDialogues(ContentContext& ctx)
                     --scale;
             DrawCentredLines(img, lines, scale, kYellow, 8, img.w - 8);
             WritePng(ctx.Path("Hud/" + name + ".png"), img);
-            materials << "material HUD/" << name << "\n{\n\ttechnique\n\t{\n\t\tpass\n\t\t{\n"
-                      << "\t\t\tlighting off\n\t\t\tdepth_check off\n\t\t\tdepth_write off\n"
-                      << "\t\t\tscene_blend alpha_blend\n\t\t\ttexture_unit\n\t\t\t{\n"
-                      << "\t\t\t\ttexture Hud/" << name << ".png\n\t\t\t\ttex_address_mode clamp\n"
-                      << "\t\t\t\tfiltering linear linear none\n\t\t\t}\n\t\t}\n\t}\n}\n\n";
         }
     }
     if (said == 0)
