@@ -62,6 +62,18 @@ protected:
         GetEntityManager().CleanUp();
     }
 
+    // The zombie counter's shown counts (-1 for each hide) and the icons
+    // removed, from the HUD's links onwards.
+    void RecordHud()
+    {
+        WorldObjects& w = GetWorldObjects();
+        w.showZombieCounter = [this](int n) { counter.push_back(n); };
+        w.hideZombieCounter = [this] { counter.push_back(-1); };
+        w.removeIcon = [this](EHudIcon icon, CWorldEntity&) { removed.push_back(icon); };
+    }
+    std::vector<int> counter;
+    std::vector<EHudIcon> removed;
+
     std::vector<CHideOutHouse*> Hideouts()
     {
         std::vector<CHideOutHouse*> found;
@@ -369,13 +381,8 @@ TEST_F(CityWorld, BrokenPropsLaunchTheirDebrisWhichFliesAndGoes)
 // shows while the car is in the area and goes for good once they are dead.
 TEST_F(CityWorld, AZombieAreaCountsItsZombiesAndIsClearedForGood)
 {
-    std::vector<int> counter; // shown counts, -1 for each hide
-    std::vector<EHudIcon> removed;
     LoadMissionNumber(7);
-    WorldObjects& w = GetWorldObjects();
-    w.showZombieCounter = [&](int n) { counter.push_back(n); };
-    w.hideZombieCounter = [&] { counter.push_back(-1); };
-    w.removeIcon = [&](EHudIcon icon, CWorldEntity&) { removed.push_back(icon); };
+    RecordHud();
     auto zones = Triggers<CTriggerZombieArea>();
     ASSERT_EQ(zones.size(), 1u);
     CTriggerZombieArea* zone = zones[0];
@@ -415,12 +422,9 @@ TEST_F(CityWorld, AZombieAreaCountsItsZombiesAndIsClearedForGood)
 // hideout falls the counter goes with the rescue point's info.
 TEST_F(CityWorld, AFallenHideoutTakesItsZombieCounterOffTheScreen)
 {
-    std::vector<int> counter;
     cameraSees = false;
     LoadMissionNumber(1);
-    WorldObjects& w = GetWorldObjects();
-    w.showZombieCounter = [&](int n) { counter.push_back(n); };
-    w.hideZombieCounter = [&] { counter.push_back(-1); };
+    RecordHud();
     auto rescues = Triggers<CTriggerRescue>();
     ASSERT_EQ(rescues.size(), 1u);
     CTriggerRescue* rescue = rescues[0];
