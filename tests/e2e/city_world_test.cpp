@@ -6,6 +6,7 @@
 #include "GameEngine/Environment/DestroyableObject.h"
 #include "GameEngine/Environment/HideOutHouse.h"
 #include "GameEngine/Environment/ObjectPart.h"
+#include "GameEngine/Vehicle/WeaponArsenal.h"
 #include "GameEngine/World/SteeringBehavior.h"
 #include "GameEngine/World/TriggerPickups.h"
 #include "GameEngine/World/ThrowerZombie.h"
@@ -439,4 +440,73 @@ TEST_F(CityWorld, AFallenHideoutTakesItsZombieCounterOffTheScreen)
     Run(0.5f);
     ASSERT_FALSE(counter.empty());
     EXPECT_EQ(counter.back(), -1) << "the counter stayed after its rescue point was done";
+}
+
+namespace
+{
+template <class T> T* Only(const std::vector<T*>& found)
+{
+    EXPECT_EQ(found.size(), 1u);
+    return found.empty() ? nullptr : found.front();
+}
+} // namespace
+
+// The weapon and turbo givers of the mission files: the car drives over one,
+// takes its ammunition, and it comes back after its respawn time.
+TEST_F(CityWorld, WeaponAndTurboGiversGiveAndComeBack)
+{
+    struct Case
+    {
+        int mission, kind, weapon;
+        double x, z; // where the mission file puts the pickup
+        int amount;
+    };
+    for (const Case& c : {Case{2, kUpgradeMachineGun, 17, -2080, 0, 100}, Case{7, kUpgradeTurbo, 7, -2080, 4160, 0}})
+    {
+        SCOPED_TRACE("mission " + std::to_string(c.mission));
+        GetPlayerInfo().upgradeLevels->SetWeaponLevel(c.kind, 1);
+        LoadMissionNumber(c.mission);
+        CTriggerRespawning* giver = nullptr;
+        for (CWorldEntity* e : *gGameWorld->GetTriggers())
+            if (e->GetEntityType() == c.weapon && e->GetPosition2D().Distance(Vector2D(c.x, c.z)) < 1)
+                giver = dynamic_cast<CTriggerRespawning*>(e);
+        ASSERT_NE(giver, nullptr) << "the mission's pickup is there for a player with the upgrade";
+        const int before = GetPlayerInfo().arsenal->GetRounds(c.weapon);
+        const int amount = dynamic_cast<CAdder*>(giver)->GetAmount();
+        if (c.amount)
+        {
+            EXPECT_EQ(amount, c.amount) << "the file's quantity";
+        }
+        EXPECT_GT(amount, 0);
+        DriveCarTo(c.x, c.z);
+        Run(0.5f);
+        // Up to the weapon's clip.
+        const int after = GetPlayerInfo().arsenal->GetRounds(c.weapon);
+        EXPECT_GT(after, before);
+        EXPECT_LE(after, before + amount);
+        EXPECT_FALSE(giver->IsActive()) << "taken";
+        // Past the car standing on it: back after its respawn delay, once the
+        // car is off it again.
+        DriveCarTo(c.x + 400, c.z);
+        Run(float(giver->GetRespawnDelay()) + 1);
+        EXPECT_TRUE(giver->IsActive()) << "respawned";
+        EXPECT_EQ(GetPlayerInfo().arsenal->GetRounds(c.weapon), after) << "given once";
+        Run(0.2f);
+    }
+}
+
+// The last mission ends where the car reaches its finish.
+TEST_F(CityWorld, TheLastMissionsFinishIsReachedByTheCar)
+{
+    cameraSees = false;
+    LoadMissionNumber(17);
+    CTriggerGameFinish* finish = Only(Triggers<CTriggerGameFinish>());
+    ASSERT_NE(finish, nullptr);
+    const Vector2D at = finish->GetPosition2D();
+    EXPECT_LT(std::max(std::abs(at.x), std::abs(at.y)), 8080) << "the finish stands in the city";
+    EXPECT_FALSE(finish->IsReached());
+    DriveCarTo(at.x, at.y);
+    Run(0.5f);
+    EXPECT_TRUE(finish->IsReached());
+    EXPECT_FALSE(finish->IsActive());
 }
