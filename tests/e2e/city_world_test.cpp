@@ -10,6 +10,7 @@
 #include "GameEngine/World/SteeringBehavior.h"
 #include "GameEngine/World/TriggerPickups.h"
 #include "GameEngine/World/ThrowerZombie.h"
+#include "GameEngine/World/ZombieGarbageProjectile.h"
 #include "GameEngine/World/ZombieStates.h"
 
 namespace
@@ -509,4 +510,32 @@ TEST_F(CityWorld, TheLastMissionsFinishIsReachedByTheCar)
     Run(0.5f);
     EXPECT_TRUE(finish->IsReached());
     EXPECT_FALSE(finish->IsActive());
+}
+
+// A thrower on a pavement sees the car on the road beside it and hits it
+// with garbage thrown from above the slab.
+TEST_F(CityWorld, AThrowerOnAPavementHitsTheCarOnTheRoad)
+{
+    LoadMissionNumber(1);
+    KillAllZombies();
+    CVehicle* car = GetPlayerInfo().car;
+    PutCarAt(kBlockX - 1000, kBlockZ + 700);
+    Run(0.5f);
+    auto* thrower = Spawn<CThrowerZombie>(4, kBlockX - 700, kBlockZ + 700);
+    ASSERT_NE(thrower, nullptr);
+    const float health = car->GetHealth();
+    bool thrown = false;
+    for (int i = 0; i < 30 * 10 && car->GetHealth() >= health; ++i)
+    {
+        PutCarAt(kBlockX - 1000, kBlockZ + 700);
+        Frame();
+        for (auto& [id, e] : GetEntityManager().GetEntities())
+            if (auto* g = dynamic_cast<CZombieGarbageProjectile*>(e))
+            {
+                thrown = true;
+                EXPECT_GT(g->GetPosition().y, kPavementTop + 1) << "thrown from inside the slab";
+            }
+    }
+    EXPECT_TRUE(thrown) << "the thrower never threw";
+    EXPECT_LT(car->GetHealth(), health) << "no garbage hit the car";
 }
