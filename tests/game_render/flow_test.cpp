@@ -17,6 +17,9 @@
 #include "GameEngine/Vehicle/VehicleCamera.h"
 #include "GameEngine/Vehicle/WeaponArsenal.h"
 
+#include <OgreOverlayElement.h>
+#include <OgreOverlayManager.h>
+
 #include <cmath>
 
 namespace
@@ -120,6 +123,21 @@ TEST_F(MissionFlow, AMissionEndTheGateRefusesStillReachesTheMenu)
     EXPECT_EQ(game->getApplicationMode(), Vorlanx::MENU);
     Frame();
     EXPECT_EQ(MenuScreenId(), kFailedStats);
+}
+
+TEST_F(MissionFlow, TheFailurePageSaysWhyTheMissionFailed)
+{
+    StartMission();
+    ASSERT_FALSE(HasFatalFailure());
+    GetPlayerInfo().car->TakeDamage(1.0e6f);
+    Run(6.0f); // the failure's closing delay, then its hand-over
+    ASSERT_EQ(game->getApplicationMode(), Vorlanx::MENU);
+    Frame();
+    ASSERT_EQ(MenuScreenId(), kFailedStats);
+    Ogre::OverlayElement* reason =
+        Ogre::OverlayManager::getSingleton().getOverlayElement("Menu/MissionStats_MissionFailed_TextReason");
+    EXPECT_EQ(reason->getCaption(), "Your car was wrecked");
+    EXPECT_TRUE(reason->isVisible());
 }
 
 TEST_F(MissionFlow, EachEndOpensItsScreenAndTheNextLoadComesBackToTheGame)
