@@ -178,8 +178,7 @@ bool Vorlanx::initialiseEngine()
     VX::Hooks::InstallResourceLoadingListener();
     VX::Hooks::RegisterArchiveFactories();
     m_shaderConfigurator = VX::Hooks::CreateShaderConfigurator(m_settings);
-    if (m_shaderConfigurator)
-        Ogre::ScriptCompilerManager::getSingleton().setListener(m_shaderConfigurator.get());
+    Ogre::ScriptCompilerManager::getSingleton().setListener(m_shaderConfigurator.get());
     VX::Hooks::CreateAudioSystem(m_settings);
     // Before anything builds the camera: it reads its settings once, when
     // it is made.
