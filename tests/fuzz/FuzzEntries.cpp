@@ -23,6 +23,7 @@
 #include <OgreDefaultHardwareBufferManager.h>
 #include <OgreLogManager.h>
 #include <OgreMaterialManager.h>
+#include <OgreMeshManager.h>
 #include <OgreScriptCompiler.h>
 
 #include <unistd.h>
@@ -75,6 +76,8 @@ public:
         Ogre::ScriptCompilerManager::getSingleton().setListener(nullptr);
         if (m_scene)
             m_root->destroySceneManager(m_scene);
+        // The meshes a scene loaded hold buffers of the buffer manager.
+        Ogre::MeshManager::getSingleton().removeAll();
         m_buffers.reset();
         m_root.reset();
         m_log.reset();
