@@ -26,8 +26,10 @@
 #include <OgreMeshManager.h>
 #include <OgreScriptCompiler.h>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -120,6 +122,28 @@ Engine& GetEngine()
     return engine;
 }
 
+// TinyXML is a system library without the sanitizers' instrumentation, so
+// its reads past the end of a text go unseen on the heap. The text the
+// game's XML helpers hand it is parsed once more here, ending exactly at an
+// unreadable page: a read past its terminator stops the run.
+void ParseAtPageEnd(const std::string& bytes)
+{
+    const std::string text = OgreMaxUtilities::RepairXmlText(bytes);
+    const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    const size_t need = text.size() + 1;
+    const size_t pages = (need + page - 1) / page + 1;
+    void* mapped = ::mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return;
+    char* base = static_cast<char*>(mapped);
+    ::mprotect(base + (pages - 1) * page, page, PROT_NONE);
+    char* start = base + (pages - 1) * page - need;
+    std::memcpy(start, text.c_str(), need);
+    TiXmlDocument document;
+    document.Parse(start, nullptr, TIXML_DEFAULT_ENCODING);
+    ::munmap(mapped, pages * page);
+}
+
 template <typename F>
 void Refusable(F&& load)
 {
@@ -163,6 +187,7 @@ void FuzzSettings(const std::string& bytes)
 
 void FuzzController(const std::string& bytes)
 {
+    ParseAtPageEnd(bytes);
     GetEngine().Put("controller.cfg", bytes);
     VX::JoyPad pad;
     pad.LoadBindings();
@@ -172,6 +197,7 @@ void FuzzController(const std::string& bytes)
 
 void FuzzMission(const std::string& bytes)
 {
+    ParseAtPageEnd(bytes);
     GetEngine().Put(kInputs[0], bytes);
     FakeWorld world;
     FakeServices services;
@@ -186,6 +212,7 @@ void FuzzMission(const std::string& bytes)
 
 void FuzzCar(const std::string& bytes)
 {
+    ParseAtPageEnd(bytes);
     TiXmlDocument document;
     if (!ParseCarFileText(bytes, "fuzz.xml", document))
         return;
@@ -198,6 +225,7 @@ void FuzzCar(const std::string& bytes)
 
 void FuzzWeapon(const std::string& bytes)
 {
+    ParseAtPageEnd(bytes);
     TiXmlDocument document;
     OgreMaxUtilities::ParseXmlText(document, bytes);
     Refusable([&] {
@@ -210,6 +238,7 @@ void FuzzWeapon(const std::string& bytes)
 
 void FuzzZombie(const std::string& bytes)
 {
+    ParseAtPageEnd(bytes);
     TiXmlDocument document;
     OgreMaxUtilities::ParseXmlText(document, bytes);
     Refusable([&] {
@@ -229,6 +258,7 @@ void FuzzZombie(const std::string& bytes)
 
 void FuzzRewardsAndPrices(const std::string& bytes)
 {
+    ParseAtPageEnd(bytes);
     GetEngine().Put(kInputs[2], bytes);
     GetEngine().Put(kInputs[3], bytes);
     Refusable([&] {
@@ -253,6 +283,7 @@ void FuzzRewardsAndPrices(const std::string& bytes)
 
 void FuzzScene(const std::string& bytes)
 {
+    ParseAtPageEnd(bytes);
     Ogre::SceneManager* scene = GetEngine().FreshScene();
     Refusable([&] {
         OgreMax::OgreMaxScene loader;
