@@ -26,11 +26,15 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 bash scripts/build.sh
 jobs=${JOBS:-$(nproc)}
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$jobs" -LE 'smoke|render' ${CTEST_EXTRA:-}
-# OGRE's image codec frees with free() what stb_image's allocator made
-# with new[]: ASan's alloc-dealloc-mismatch check cannot be suppressed by
-# function in this clang, so it is off for the processes that decode
-# images on a render system, the render tests, and only there.
-ASAN_OPTIONS="$ASAN_OPTIONS:alloc_dealloc_mismatch=0" \
-  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$jobs" -L render ${CTEST_EXTRA:-}
-ASAN_OPTIONS="$ASAN_OPTIONS:alloc_dealloc_mismatch=0" \
-  ctest --test-dir "$BUILD_DIR" --output-on-failure -R '^smoke\.start_menu_close$'
+# The processes that open a render system: OGRE's image codec frees with
+# delete[] what stb_image's allocator made with malloc (a library fault;
+# clang 14 cannot suppress an alloc-dealloc-mismatch by function, so that
+# one check is off for these processes only). The GL driver and OGRE's
+# plug-ins are unloaded before the leak check runs, which hides whose
+# memory is still held: loaded up front they stay, and their memory is
+# seen as reachable again.
+OGRE_PLUGINS=/usr/lib/x86_64-linux-gnu/OGRE
+render_env=(env "ASAN_OPTIONS=$ASAN_OPTIONS:alloc_dealloc_mismatch=0"
+  "LD_PRELOAD=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so $OGRE_PLUGINS/RenderSystem_GL.so $OGRE_PLUGINS/Codec_STBI.so $OGRE_PLUGINS/Plugin_ParticleFX.so")
+"${render_env[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$jobs" -L render ${CTEST_EXTRA:-}
+"${render_env[@]}" ctest --test-dir "$BUILD_DIR" --output-on-failure -R '^smoke\.start_menu_close$'
