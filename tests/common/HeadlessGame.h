@@ -48,7 +48,7 @@
 #include <filesystem>
 #include <map>
 #include <unistd.h>
-
+#include <functional>
 
 #include "common/CarTestEngine.h"
 #include "common/MapSettings.h"
@@ -58,9 +58,16 @@ namespace VX
 namespace Test
 {
 // One engine for the run: the game's scripts and generated content in the
-// default group, particle templates of the effects' names.
+// default group, particle templates of the effects' names. A test program
+// may lay out its own files in the data folder first (Prepare(), set before
+// the first Start).
 struct HeadlessGameEngine
 {
+    static std::function<void(const std::filesystem::path&)>& Prepare()
+    {
+        static std::function<void(const std::filesystem::path&)> prepare;
+        return prepare;
+    }
     static VX::Test::CarTestEngine& Get()
     {
         static VX::Test::CarTestEngine& e = Make();
@@ -68,7 +75,7 @@ struct HeadlessGameEngine
     }
     static VX::Test::CarTestEngine& Make()
     {
-        static VX::Test::CarTestEngine e("e2e", {}, true);
+        static VX::Test::CarTestEngine e("e2e", Prepare(), true);
         auto& particles = Ogre::ParticleSystemManager::getSingleton();
         for (int id = 0; id < CEffectsManager::kEffectCount; ++id)
             particles.createTemplate(CEffectsManager::GetPoolSpec(id).templateName, "General");
