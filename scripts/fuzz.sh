@@ -54,7 +54,7 @@ for t in $TARGETS; do
   [ -f "tests/fuzz/dict/$t.dict" ] && dict=(-dict="$PWD/tests/fuzz/dict/$t.dict")
   # Inputs may grow a little past the largest shipped file, no further.
   ( cd "$OUT/$t" && exec "$bin" "${dict[@]}" -max_total_time="$SECONDS_EACH" \
-      -timeout=10 -rss_limit_mb=2048 -max_len=262144 -print_final_stats=1 -artifact_prefix=findings/ corpus \
+      -timeout=10 -rss_limit_mb=1024 -max_len=262144 -print_final_stats=1 -artifact_prefix=findings/ corpus \
       >"$OUT/$t/log.txt" 2>&1 ) &
   pids+=("$!:$t")
 done
