@@ -11,6 +11,7 @@ PACKAGES=(
   libgtk-3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool libgl1-mesa-dri libglx-mesa0 mesa-utils
   fonts-dejavu-core sox vorbis-tools ffmpeg imagemagick valgrind
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()
