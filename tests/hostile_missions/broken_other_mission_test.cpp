@@ -69,11 +69,13 @@ TEST_F(BrokenOtherMission, CostsOnlyItsHideoutsWithALogLine)
     ASSERT_NE(mission, nullptr);
     EXPECT_FALSE(mission->GetObjectives().empty());
     EXPECT_NE(log.text.find(std::string("Hideouts of ") + kBroken + " not placed: "), std::string::npos) << log.text;
-    // The other missions' houses stand all the same.
-    int foreign = 0;
+    // The other missions' houses stand all the same: one at each of the
+    // city's eight hideout places.
+    int own = 0, foreign = 0;
     for (auto& [id, e] : GetEntityManager().GetEntities())
         if (auto* house = dynamic_cast<CHideOutHouse*>(e))
-            foreign += house->IsForeign() ? 1 : 0;
-    EXPECT_GT(foreign, 10);
+            ++(house->IsForeign() ? foreign : own);
+    EXPECT_GT(foreign, 0);
+    EXPECT_EQ(own + foreign, 8);
     Run(1);
 }
