@@ -7,6 +7,13 @@
 // compiled for it); Bloom is switched on and off along the same drive.
 //
 //   bench_gameframe --shadow=None|Normal|Soft [--mission=16] [--frames=N]
+//   bench_gameframe --fixed-step [--mission=16] [--frames=N]
+//
+// The second form times the game's fixed step on the same loaded game, with
+// the car standing at the besieged hideout's rescue point and its attackers
+// coming for it: the physics step, the car's fixed step and the camera, then
+// the game logic the frame runs after its steps (cell space with the zombies'
+// behaviour, entity clean-up, triggers, delayed messages, the mission).
 //
 // Prints frames per second for Bloom off and on, the fps of an empty window
 // of the same size, and where a frame's time goes: measured on frames that
@@ -14,6 +21,10 @@
 // passes, HUD), the rest being the CPU side (game update, culling, command
 // building) and the buffer swap.
 #include "GameEngine/Application/CVorlanxGame.h"
+#include "GameEngine/Application/SubsystemHooks.h"
+#include "GameEngine/Entities/CellSpace.h"
+#include "GameEngine/World/GameWorld.h"
+#include "Platform/Physics/RigidBody.h"
 #include "GameEngine/Application/Vorlanx.h"
 #include "GameEngine/VXRoot.h"
 #include "GameEngine/Save/ControlMapping.h"
@@ -38,6 +49,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -75,6 +87,8 @@ struct Probe : Ogre::RenderTargetListener, Ogre::RenderQueueListener
     double t0 = 0, sceneStart = 0, hudStart = 0, windowStart = 0, renderStart = -1;
     Ogre::RenderTarget* sceneTarget = nullptr;
     std::vector<Ogre::RenderTarget*> shadowTargets;
+    std::vector<Ogre::RenderTarget*> bloomTargets; // the blur's small targets
+    double blur = 0, blurStart = 0;
     Ogre::RenderTarget* windowTarget = nullptr;
 
     static double Finish()
@@ -97,6 +111,8 @@ struct Probe : Ogre::RenderTargetListener, Ogre::RenderQueueListener
             renderStart = Finish();
         if (IsShadow(e.source))
             t0 = Finish();
+        else if (std::find(bloomTargets.begin(), bloomTargets.end(), e.source) != bloomTargets.end())
+            blurStart = Finish();
         else if (e.source == sceneTarget)
             sceneStart = Finish();
         else if (e.source == windowTarget)
@@ -113,6 +129,8 @@ struct Probe : Ogre::RenderTargetListener, Ogre::RenderQueueListener
         }
         else if (e.source == sceneTarget)
             scene += Finish() - sceneStart;
+        else if (std::find(bloomTargets.begin(), bloomTargets.end(), e.source) != bloomTargets.end())
+            blur += Finish() - blurStart;
         else if (e.source == windowTarget)
         {
             const double end = Finish();
@@ -176,6 +194,61 @@ struct Autopilot
     }
 };
 
+int FixedStepBench(BenchGame& game, int steps)
+{
+    Ogre::Root* root = Ogre::Root::getSingletonPtr();
+    CVehicle* car = GetPlayerInfo().car;
+    VX::Physics::Body* body = car->GetCarBody();
+    const Ogre::Vector3 p = body->GetGlobalPosition();
+    body->SetGlobalPosition(Ogre::Vector3(-1040, p.y, -6240));
+    body->SetLinearVelocity(Ogre::Vector3::ZERO);
+    body->WakeUp();
+    // Let the zombies notice the car.
+    for (int i = 0; i < 90; ++i)
+        root->renderOneFrame(1.0f / 30.0f);
+    const OIS::MouseState mouse;
+    std::shared_ptr<VX::Physics::ContactModify> modify = game.getGame()->getContactModify();
+    const float dt = 1.0f / 30.0f;
+    std::vector<double> times;
+    int zombies = 0, entities = 0;
+    for (int i = 0; i < steps; ++i)
+    {
+        const double t = Now();
+        VX::Hooks::SimulatePhysicsStep(dt);
+        if (modify)
+            modify->EndStep();
+        VX::Hooks::UpdateVehicleCamera(dt, mouse);
+        VX::Hooks::PlayerCarFixedStep(dt);
+        VX::Hooks::UpdateVehicleCamera(dt, mouse);
+        VX::Hooks::PlayerCarUpdate(dt);
+        VX::Hooks::UpdateCellSpace(dt);
+        VX::Hooks::CleanUpEntities();
+        VX::Hooks::UpdateTriggers(dt);
+        VX::Hooks::DeliverDueTelegrams();
+        VX::Hooks::UpdateCurrentMission(dt);
+        times.push_back((Now() - t) * 1000.0);
+        if (CCellSpace* cells = gGameWorld ? gGameWorld->GetCellSpace() : nullptr)
+        {
+            zombies = std::max(zombies, cells->GetUpdatedZombieCount());
+            entities = std::max(entities, cells->GetUpdatedCount());
+        }
+        // A frame now and then keeps the engine's own time moving, as in play.
+        if (i % 30 == 29)
+            root->renderOneFrame(0.0f);
+    }
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (double t : times)
+        sum += t;
+    std::printf("\nFixed step, %d steps: mean %.3f ms, median %.3f ms, 95th percentile %.3f ms, worst %.3f ms "
+                "(up to %d zombies and %d entities updated)\n",
+                steps, sum / steps, sorted[sorted.size() / 2], sorted[sorted.size() * 95 / 100], sorted.back(),
+                zombies, entities);
+    std::fflush(stdout);
+    return 0;
+}
+
 struct Segment
 {
     int frames = 0;
@@ -186,7 +259,8 @@ struct Segment
 int main(int argc, char** argv)
 {
     std::string shadow = "Normal";
-    int mission = 16, frames = 720;
+    int mission = 16, frames = 1200;
+    bool fixedStep = false;
     for (int i = 1; i < argc; ++i)
     {
         std::string a = argv[i];
@@ -196,6 +270,8 @@ int main(int argc, char** argv)
             mission = std::atoi(a.c_str() + 10);
         else if (a.rfind("--frames=", 0) == 0)
             frames = std::atoi(a.c_str() + 9);
+        else if (a == "--fixed-step")
+            fixedStep = true;
     }
     VX::Test::Xvfb xvfb;
     const fs::path home = fs::temp_directory_path() / ("vx_bench_gameframe_" + std::to_string(::getpid()));
@@ -219,6 +295,12 @@ int main(int argc, char** argv)
             return 1;
         GetPlayerInfo().missionNumber = mission;
         game.LoadNextMission();
+        if (fixedStep)
+        {
+            const int status = FixedStepBench(game, frames);
+            fs::remove_all(home);
+            std::_Exit(status);
+        }
         Ogre::Root* root = Ogre::Root::getSingletonPtr();
         Ogre::RenderWindow* window = game.getRenderWindow();
         Ogre::SceneManager* sm = game.getGame()->getSceneManager();
@@ -265,6 +347,14 @@ int main(int argc, char** argv)
                 p.sceneTarget = b ? bloom->getRenderTarget("scene") : nullptr;
                 if (p.sceneTarget)
                     p.sceneTarget->addListener(&p);
+                p.bloomTargets.clear();
+                if (b)
+                    for (const char* name : {"rt0", "rt1"})
+                        if (Ogre::RenderTarget* t = bloom->getRenderTarget(name))
+                        {
+                            p.bloomTargets.push_back(t);
+                            t->addListener(&p);
+                        }
                 p.shadowTargets.clear();
                 for (size_t s = 0; s < sm->getShadowTextureConfigList().size(); ++s)
                 {
@@ -329,8 +419,8 @@ int main(int argc, char** argv)
                 std::printf("Bloom %-3s: %5.1f fps (%d frames, %d triangles)\n", b ? "On" : "Off",
                             s.frames / s.seconds, s.frames, triangles[b]);
                 std::printf("  frame %.1f ms waited for: shadow textures %.1f (%.1f a frame), main pass %.1f, compositor %.1f, "
-                            "HUD %.1f, CPU side (game update, culling, swap) %.1f\n",
-                            frame, shadowMs, double(p.shadowUpdates) / m.frames, mainMs, compMs, hudMs, cpuMs);
+                            "HUD %.1f, CPU side (game update, culling, swap) %.1f; of the compositor, bright pass and blur %.1f\n",
+                            frame, shadowMs, double(p.shadowUpdates) / m.frames, mainMs, compMs, hudMs, cpuMs, ms(p.blur));
             }
             std::printf("Empty window: %.1f fps\n", emptyFps);
             std::fflush(stdout);
