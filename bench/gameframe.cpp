@@ -8,6 +8,7 @@
 //
 //   bench_gameframe --shadow=None|Normal|Soft [--mission=16] [--frames=N]
 //   bench_gameframe --fixed-step [--mission=16] [--frames=N]
+//   --screenshots=DIR saves views along the drive (they cost their frames).
 //
 // The second form times the game's fixed step on the same loaded game, with
 // the car standing at the besieged hideout's rescue point and its attackers
@@ -261,6 +262,7 @@ int main(int argc, char** argv)
     std::string shadow = "Normal";
     int mission = 16, frames = 1200;
     bool fixedStep = false;
+    std::string shots; // a folder: views of the drive are saved there
     for (int i = 1; i < argc; ++i)
     {
         std::string a = argv[i];
@@ -270,6 +272,8 @@ int main(int argc, char** argv)
             mission = std::atoi(a.c_str() + 10);
         else if (a.rfind("--frames=", 0) == 0)
             frames = std::atoi(a.c_str() + 9);
+        else if (a.rfind("--screenshots=", 0) == 0)
+            shots = a.substr(14);
         else if (a == "--fixed-step")
             fixedStep = true;
     }
@@ -375,6 +379,14 @@ int main(int argc, char** argv)
             const double t = Now();
             root->renderOneFrame(1.0f / 30.0f);
             const double dt = Now() - t;
+            // Views along the drive, Bloom on, for the eye (not timed).
+            if (!shots.empty() && f % 120 == 45)
+            {
+                fs::create_directories(shots);
+                char name[64];
+                std::snprintf(name, sizeof name, "/gameframe_%s_%04d.png", shadow.c_str(), f);
+                window->writeContentsToFile(shots + name);
+            }
             if (f % 30 < 2)
                 continue; // the switch itself
             Segment& s = probed ? measured[b] : fps[b];
