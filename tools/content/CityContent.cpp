@@ -3,7 +3,7 @@
 // props with their debris parts, the clouds decal and the sky.
 // The physics runs at 40 units to the metre (gravity 392): the shapes below
 // are drawn in decimetres and scaled by 4 when written, so a road is 480
-// units (12 m) wide, a block 1600 and a building 160 to 1280 tall.
+// units (12 m) wide, a block 1600 and a building 120 to 1280 tall.
 #include "CollisionMeshWriter.h"
 #include "ContentTool.h"
 
@@ -253,8 +253,8 @@ struct BuildingSize
     int w, d, h;
 };
 const BuildingSize kBuildings[] = {
-    {40, 40, 40},    {40, 40, 60},    {40, 40, 80},    {160, 40, 40},   {160, 40, 60},   {160, 40, 80},
-    {40, 160, 40},   {40, 160, 60},   {40, 160, 80},   {160, 160, 160}, {160, 160, 220}, {160, 160, 320},
+    {40, 40, 30},    {40, 40, 40},    {40, 40, 50},    {200, 40, 30},   {200, 40, 40},   {200, 40, 50},
+    {40, 200, 30},   {40, 200, 40},   {40, 200, 50},   {160, 160, 160}, {160, 160, 220}, {160, 160, 320},
     {180, 120, 260}, {120, 180, 200}, {70, 70, 140},   {70, 70, 200},   {70, 70, 260}};
 
 std::string BuildingMeshName(const BuildingSize& b)

@@ -21,14 +21,14 @@ ORIGIN = -(BLOCKS * PITCH - ROAD) / 2 + BLOCK / 2  # centre of block 0
 
 # The car's camera rides 600 above the car and 300 behind it, so near a
 # road a building must stay under the line from the camera down to the car:
-# the blocks' outer row is low (shops and flats up to 80, set back 60 from
+# the blocks' outer row is low (shops and flats up to 50, set back 30 from
 # the kerb behind the pavement) and the towers stand in the middle, more
 # than the camera's reach from any road. Sizes are (x, z, height).
-EDGE_HEIGHTS = [40, 60, 80]
+EDGE_HEIGHTS = [30, 40, 50]
 EDGE_CORNER = (40, 40)
-EDGE_SIDE_X = (160, 40)   # along a block's north or south side
-EDGE_SIDE_Z = (40, 160)   # along its east or west side
-EDGE_OFFSET = 120         # from the block's centre to the outer row's middle
+EDGE_SIDE_X = (200, 40)   # along a block's north or south side
+EDGE_SIDE_Z = (40, 200)   # along its east or west side
+EDGE_OFFSET = 150         # from the block's centre to the outer row's middle
 TOWERS = [(160, 160, 160), (160, 160, 220), (160, 160, 320), (180, 120, 260), (120, 180, 200)]
 TOWER_CLUSTER = [(70, 70, 140), (70, 70, 200), (70, 70, 260)]
 BUILDINGS = sorted({c + (h,) for c in (EDGE_CORNER, EDGE_SIDE_X, EDGE_SIDE_Z) for h in EDGE_HEIGHTS}
