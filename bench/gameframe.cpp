@@ -8,7 +8,9 @@
 //
 //   bench_gameframe --shadow=None|Normal|Soft [--mission=16] [--frames=N]
 //   bench_gameframe --fixed-step [--mission=16] [--frames=N]
-//   --screenshots=DIR saves views along the drive (they cost their frames).
+//   --screenshots=DIR saves views along the drive (they cost their frames);
+//   --drive=edge drives west along the safe house's road to the city's edge
+//   and on, instead.
 //
 // The second form times the game's fixed step on the same loaded game, with
 // the car standing at the besieged hideout's rescue point and its attackers
@@ -189,7 +191,8 @@ struct Autopilot
                                                  : 900.0f;
         in.key[kActionForward] = speed < wanted;
         in.key[kActionBackward] = speed > wanted + 60;
-        if (std::abs(cross) / std::max(1.0f, to.length()) > 0.05f)
+        // A target behind the car (cross about 0) needs a full turn too.
+        if (std::abs(cross) / std::max(1.0f, to.length()) > 0.05f || along < 0)
             in.key[cross > 0 ? kActionRight : kActionLeft] = true;
         return in;
     }
@@ -262,6 +265,7 @@ int main(int argc, char** argv)
     std::string shadow = "Normal";
     int mission = 16, frames = 1200;
     bool fixedStep = false;
+    bool toTheEdge = false; // drive west out of the city instead
     std::string shots; // a folder: views of the drive are saved there
     for (int i = 1; i < argc; ++i)
     {
@@ -274,6 +278,8 @@ int main(int argc, char** argv)
             frames = std::atoi(a.c_str() + 9);
         else if (a.rfind("--screenshots=", 0) == 0)
             shots = a.substr(14);
+        else if (a == "--drive=edge")
+            toTheEdge = true;
         else if (a == "--fixed-step")
             fixedStep = true;
     }
@@ -323,6 +329,8 @@ int main(int argc, char** argv)
         // The mission's safe house stands on an east-west road; the hideout
         // of its first objective is reached up the road at x = 0.
         pilot.route = {{0, start.z}, {0, -6240}, {-1040, -6240}};
+        if (toTheEdge)
+            pilot.route = {{-8320, start.z}, {-12000, start.z}};
 
         // Settle the mission's tips and the camera first.
         for (int i = 0; i < 30; ++i)
@@ -369,6 +377,9 @@ int main(int argc, char** argv)
                     t->addListener(&p);
                 }
             }
+            // The first two frames after a switch are not counted: nor are
+            // their parts.
+            parts[b].on = probed && f % 30 >= 2;
             if (CVehicle* c = GetPlayerInfo().car)
             {
                 GetPlayerInfo().ApplyControlInput(pilot.Steer(*c));
