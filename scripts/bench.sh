@@ -11,7 +11,7 @@ for b in "$BUILD_DIR"/bench/bench_*; do
   [ -x "$b" ] || continue
   [ "$(basename "$b")" = bench_gameframe ] && continue
   echo "== $(basename "$b")"
-  (cd "$BUILD_DIR" && "$b" --benchmark_min_time=0.2 "$@")
+  (cd "$BUILD_DIR" && "$OLDPWD/$b" --benchmark_min_time=0.2 "$@")
 done
 # The game's own log goes to the terminal too: keep the figures.
 figures() { grep -E '^(Shadow Type|Bloom|  frame|Empty window|drive|Fixed step)' || true; }
