@@ -10,7 +10,7 @@
 //   bench_gameframe --fixed-step [--mission=16] [--frames=N]
 //   --screenshots=DIR saves views along the drive (they cost their frames);
 //   --drive=edge drives west along the safe house's road to the city's edge
-//   and on, instead.
+//   and on, instead. VX_BENCH_TRACE=1 prints the car's way every 30 frames.
 //
 // The second form times the game's fixed step on the same loaded game, with
 // the car standing at the besieged hideout's rescue point and its attackers
@@ -25,14 +25,14 @@
 // building) and the buffer swap.
 #include "GameEngine/Application/CVorlanxGame.h"
 #include "GameEngine/Application/SubsystemHooks.h"
-#include "GameEngine/Entities/CellSpace.h"
-#include "GameEngine/World/GameWorld.h"
-#include "Platform/Physics/RigidBody.h"
 #include "GameEngine/Application/Vorlanx.h"
-#include "GameEngine/VXRoot.h"
+#include "GameEngine/Entities/CellSpace.h"
 #include "GameEngine/Save/ControlMapping.h"
 #include "GameEngine/Save/PlayerInfo.h"
+#include "GameEngine/VXRoot.h"
 #include "GameEngine/Vehicle/Vehicle.h"
+#include "GameEngine/World/GameWorld.h"
+#include "Platform/Physics/RigidBody.h"
 #include "tests/common/Xvfb.h"
 
 #include <OgreCompositorInstance.h>
