@@ -36,10 +36,14 @@ xdotool key Return
 sleep 1.5
 SHOT="$VX_SCREENSHOT_DIR/game_console_open.png"
 screenshot game_console_open
-navy=$(convert "$SHOT" -crop 200x100+700+200 -depth 8 txt:- | awk -F'[(),]' '/^[0-9]/ && $3 < 40 && $5 > 15 && $5 > $3 { n++ } END { print n + 0 }')
-# The backdrop is translucent: the mission's first tip and the road's lines
-# under it may show through a few of the 20000 pixels.
-[ "$navy" -ge 16000 ] || fail "console backdrop not shown ($navy pixels)"
+# The backdrop is translucent and covers the top half of the window: the
+# mission's tips and the street show through it, so compare the strip just
+# above its lower edge with the strip just below.
+strip() { convert "$SHOT" -crop "1024x20+0+$1" -colorspace gray -format '%[fx:mean]' info:; }
+above=$(strip 362)
+below=$(strip 388)
+awk -v a="$above" -v b="$below" 'BEGIN { exit !(a < 0.5 * b) }' \
+  || fail "console backdrop not shown (brightness $above above its edge, $below below)"
 press grave
 [ "$(grep -c 'setInputMode(false,false)' "$LOG")" -ge 2 ] || fail "closing the console did not give the keyboard back"
 # The profiler's window: a green bar for each section's share of the frame.
