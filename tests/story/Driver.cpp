@@ -1,0 +1,326 @@
+#include "Driver.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace story
+{
+namespace
+{
+constexpr float kTopSpeed = 1200;  // never the limit: turns and stops are
+constexpr float kBraking = 150;    // units/s², what the brakes give without skidding
+constexpr float kCornerSpeed = 230; // through a right-angle turn
+constexpr float kRescueSpeed = 280; // when chasing a zombie
+
+float Cross(const Ogre::Vector2& a, const Ogre::Vector2& b) { return a.x * b.y - a.y * b.x; }
+
+// Angle in radians between two directions.
+float TurnAngle(const Ogre::Vector2& a, const Ogre::Vector2& b)
+{
+    const float la = a.length(), lb = b.length();
+    if (la < 1e-3f || lb < 1e-3f)
+        return 0;
+    return std::acos(std::clamp(a.dotProduct(b) / (la * lb), -1.0f, 1.0f));
+}
+
+void Pad(PlayerControlInput& in, int action, float value)
+{
+    in.pad[action] = value > 0;
+    in.padValue[action] = std::clamp(value, 0.0f, 1.0f);
+}
+
+bool Inside(const Ogre::Vector2& p, const Ogre::Vector2& centre, const Ogre::Vector2& half, float margin)
+{
+    return std::abs(p.x - centre.x) < half.x - margin && std::abs(p.y - centre.y) < half.y - margin;
+}
+} // namespace
+
+const SeenZombie* Driver::NearestZombieTo(const Sight& s, const Ogre::Vector2& p, float range) const
+{
+    const SeenZombie* best = nullptr;
+    float bestD = range;
+    for (const SeenZombie& z : s.zombies)
+    {
+        const float d = z.position.distance(p);
+        if (d < bestD)
+            bestD = d, best = &z;
+    }
+    return best;
+}
+
+void Driver::Plan(const Sight& s, const Ogre::Vector2& to)
+{
+    if (routeTarget.distance(to) < 1 && s.now < replanAt)
+        return;
+    routeTarget = to;
+    route = grid.Route(s.car, to);
+    // Start at the route point ahead of the car, not one behind it.
+    leg = 0;
+    if (route.size() > 1 && (route[1] - route[0]).dotProduct(route[0] - s.car) < 0
+        && s.car.distance(route[0]) < grid.RoadWidth())
+        leg = 1;
+    replanAt = s.now + 1e9;
+}
+
+void Driver::SetSpeed(const Sight& s, float wanted, PlayerControlInput& in)
+{
+    const float err = wanted - s.speed;
+    if (wanted <= 1 && std::abs(s.speed) < 25)
+    {
+        Pad(in, kActionHandbrake, 1);
+        return;
+    }
+    if (err > 0)
+        Pad(in, kActionForward, std::clamp(err / 60.0f, 0.25f, 1.0f));
+    else if (err < -25)
+        Pad(in, kActionBackward, 1); // brakes while rolling forward
+}
+
+void Driver::Steer(const Sight& s, const Ogre::Vector2& target, PlayerControlInput& in)
+{
+    Ogre::Vector2 to = target - s.car;
+    if (to.length() < 1)
+        return;
+    to.normalise();
+    float angle = TurnAngle(s.heading, to);
+    // Reversing steers the other way round.
+    const float sign = Cross(s.heading, to) > 0 ? 1.0f : -1.0f;
+    float amount = std::clamp(angle * 2.2f, 0.0f, 1.0f);
+    if (s.speed < -5)
+        amount = -amount;
+    if (sign * amount > 0)
+        Pad(in, kActionRight, std::abs(amount));
+    else if (sign * amount < 0)
+        Pad(in, kActionLeft, std::abs(amount));
+}
+
+void Driver::DriveAt(const Sight& s, const Ogre::Vector2& target, float speed, PlayerControlInput& in)
+{
+    Ogre::Vector2 to = target - s.car;
+    const float angle = TurnAngle(s.heading, to);
+    // A target behind the car: turn slowly rather than skid round.
+    float wanted = speed;
+    if (angle > 1.2f)
+        wanted = std::min(wanted, 160.0f);
+    if (TurnAround(s, target, in))
+        return;
+    Steer(s, target, in);
+    SetSpeed(s, wanted, in);
+}
+
+void Driver::FollowRoute(const Sight& s, bool stop, PlayerControlInput& in)
+{
+    if (route.empty())
+        return;
+    // Leg advance: close to its point, or past it along the leg.
+    while (leg + 1 < route.size())
+    {
+        const Ogre::Vector2 from = leg > 0 ? route[leg - 1] : s.car;
+        const Ogre::Vector2 dir = route[leg] - from;
+        const bool passed = dir.length() > 1 && (s.car - route[leg]).dotProduct(dir) > 0;
+        if (s.car.distance(route[leg]) < 90 || passed)
+            ++leg;
+        else
+            break;
+    }
+    // Look ahead along the route from the car's place on its leg.
+    const float lookAhead = std::clamp(std::abs(s.speed) * 0.55f, 140.0f, 420.0f);
+    Ogre::Vector2 p = s.car;
+    if (leg > 0)
+    {
+        const Ogre::Vector2 a = route[leg - 1], b = route[leg];
+        const Ogre::Vector2 ab = b - a;
+        const float t = ab.squaredLength() > 1 ? std::clamp((s.car - a).dotProduct(ab) / ab.squaredLength(), 0.0f, 1.0f)
+                                               : 1.0f;
+        p = a + ab * t;
+    }
+    float left = lookAhead;
+    Ogre::Vector2 target = route.back();
+    for (size_t k = leg; k < route.size(); ++k)
+    {
+        const float d = p.distance(route[k]);
+        if (d >= left)
+        {
+            target = p + (route[k] - p) * (left / d);
+            break;
+        }
+        left -= d;
+        p = route[k];
+    }
+    // Speed: slow enough for the next turn and, stopping, for the end.
+    float wanted = kTopSpeed;
+    float along = s.car.distance(route[leg]);
+    for (size_t k = leg; k + 1 < route.size(); ++k)
+    {
+        const Ogre::Vector2 inDir = route[k] - (k > 0 ? route[k - 1] : s.car);
+        const Ogre::Vector2 outDir = route[k + 1] - route[k];
+        const float turn = TurnAngle(inDir, outDir);
+        const float corner = turn < 0.15f ? kTopSpeed : std::max(kCornerSpeed * (1.6f - turn / 1.5708f * 0.6f), 150.0f);
+        wanted = std::min(wanted, std::sqrt(corner * corner + 2 * kBraking * along));
+        along += route[k].distance(route[k + 1]);
+        if (along > 3000)
+            break;
+    }
+    if (stop)
+    {
+        float remaining = s.car.distance(route[leg]);
+        for (size_t k = leg; k + 1 < route.size(); ++k)
+            remaining += route[k].distance(route[k + 1]);
+        // A trigger takes the car as soon as it is in, and the car then
+        // slides on its handbrake: arrive slowly enough to stop inside.
+        wanted = std::min(wanted, std::sqrt(2 * kBraking * std::max(0.0f, remaining - 320)) + 70);
+        if (remaining < 40)
+            wanted = 0;
+    }
+    // A sharp bend right in front: no faster than the turn allows.
+    if (TurnAngle(s.heading, target - s.car) > 0.9f)
+        wanted = std::min(wanted, 170.0f);
+    if (TurnAround(s, target, in))
+        return;
+    Steer(s, target, in);
+    SetSpeed(s, wanted, in);
+}
+
+bool Driver::TurnAround(const Sight& s, const Ogre::Vector2& target, PlayerControlInput& in)
+{
+    // The way on lies behind: back up on the opposite lock until the nose
+    // points along it (a three-point turn), instead of circling.
+    const float angle = TurnAngle(s.heading, target - s.car);
+    if (!turning && angle > 1.9f && s.speed < 220)
+        turning = true;
+    if (turning && (angle < 0.9f || s.car.distance(target) < 60))
+        turning = false;
+    if (!turning)
+        return false;
+    doing += " (turning round)";
+    if (s.speed > 30)
+    {
+        Pad(in, kActionBackward, 1); // stop first
+        return true;
+    }
+    Pad(in, kActionBackward, 0.7f);
+    const bool targetRight = Cross(s.heading, target - s.car) > 0;
+    // Backwards, the opposite lock swings the nose towards the target.
+    Pad(in, targetRight ? kActionLeft : kActionRight, 1);
+    return true;
+}
+
+bool Driver::Unstick(const Sight& s, PlayerControlInput& in)
+{
+    if (s.now < escapeUntil)
+    {
+        in = PlayerControlInput();
+        Pad(in, escapeForward ? kActionForward : kActionBackward, 1);
+        Pad(in, escapeSteer > 0 ? kActionRight : kActionLeft, 1);
+        doing += " (backing out)";
+        return true;
+    }
+    // Wanting to move and not moving for a while: go the other way a little,
+    // steering so that the nose swings towards where it wanted to go.
+    const bool forward = in.pad[kActionForward] && in.padValue[kActionForward] > 0.2f;
+    const bool backward = turning && in.pad[kActionBackward];
+    if (s.car.distance(progressPoint) > 60)
+    {
+        progressPoint = s.car;
+        lastProgressAt = s.now;
+    }
+    if (!forward && !backward)
+    {
+        lastProgressAt = std::max(lastProgressAt, s.now - 0.5);
+        return false;
+    }
+    if (s.now - lastProgressAt > 1.6)
+    {
+        ++escapes;
+        escapeForward = backward;
+        escapeUntil = s.now + 1.0 + 0.3 * (escapes % 3);
+        const bool right = in.pad[kActionRight];
+        escapeSteer = (right != escapeForward) ? -1.0f : 1.0f;
+        if (escapes % 4 == 3)
+            escapeSteer = -escapeSteer;
+        turning = false;
+        lastProgressAt = s.now + 1.5;
+        replanAt = s.now; // the way may be better from where it ends up
+        return Unstick(s, in);
+    }
+    return false;
+}
+
+void Driver::FireAtZombiesAhead(const Sight& s, PlayerControlInput& in)
+{
+    for (const SeenZombie& z : s.zombies)
+    {
+        const Ogre::Vector2 to = z.position - s.car;
+        const float d = to.length();
+        if (d < 900 && d > 40 && TurnAngle(s.heading, to) < 0.2f)
+        {
+            Pad(in, kActionFire, 1);
+            return;
+        }
+    }
+}
+
+PlayerControlInput Driver::Decide(const Sight& s)
+{
+    PlayerControlInput in;
+    if (s.held)
+    {
+        doing = "held";
+        return in;
+    }
+    const int free = s.seats - s.passengers;
+    const SeenRescuePoint* rescue = nullptr;
+    for (const SeenRescuePoint& r : s.rescues)
+        if (r.waiting > 0 && r.standing && (!rescue || r.position.distance(s.car) < rescue->position.distance(s.car)))
+            rescue = &r;
+
+    if (s.hasFinish)
+    {
+        doing = "to the finish";
+        Plan(s, s.finish);
+        FollowRoute(s, false, in);
+    }
+    else if (s.passengers > 0 && (free <= 0 || !rescue))
+    {
+        doing = "to the safe house";
+        Plan(s, s.safeHouse);
+        FollowRoute(s, true, in);
+        if (Inside(s.car, s.safeHouse, s.safeHouseHalf, 60))
+            SetSpeed(s, 0, in = PlayerControlInput());
+    }
+    else if (rescue)
+    {
+        const SeenZombie* z = NearestZombieTo(s, rescue->position, 560);
+        const float d = s.car.distance(rescue->position);
+        if (z && d < 1400)
+        {
+            doing = "clearing the rescue point";
+            DriveAt(s, z->position + (z->position - s.car).normalisedCopy() * 80, kRescueSpeed, in);
+        }
+        else
+        {
+            doing = "to the rescue point";
+            Plan(s, rescue->position);
+            FollowRoute(s, true, in);
+            if (d < rescue->radius * 0.55f)
+            {
+                in = PlayerControlInput();
+                SetSpeed(s, 0, in);
+                doing = "waiting for the survivors";
+            }
+        }
+    }
+    else
+    {
+        // Nobody left to fetch: home, where the mission ends.
+        doing = "back to the base";
+        Plan(s, s.safeHouse);
+        FollowRoute(s, true, in);
+        if (Inside(s.car, s.safeHouse, s.safeHouseHalf, 60))
+            SetSpeed(s, 0, in = PlayerControlInput());
+    }
+    FireAtZombiesAhead(s, in);
+    Unstick(s, in);
+    return in;
+}
+} // namespace story
