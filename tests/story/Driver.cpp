@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace story
 {
@@ -55,10 +57,9 @@ void Driver::Plan(const Sight& s, const Ogre::Vector2& to)
     routeTarget = to;
     route = grid.Route(s.car, to);
     // Start at the route point ahead of the car, not one behind it.
-    leg = 0;
-    if (route.size() > 1 && (route[1] - route[0]).dotProduct(route[0] - s.car) < 0
-        && s.car.distance(route[0]) < grid.RoadWidth())
-        leg = 1;
+    // The first point is only where the car joins the road: from on the
+    // road itself, drive for the next one.
+    leg = route.size() > 1 && s.car.distance(route[0]) < grid.RoadWidth() ? 1 : 0;
     replanAt = s.now + 1e9;
 }
 
@@ -175,7 +176,10 @@ void Driver::FollowRoute(const Sight& s, bool stop, PlayerControlInput& in)
     // A sharp bend right in front: no faster than the turn allows.
     if (TurnAngle(s.heading, target - s.car) > 0.9f)
         wanted = std::min(wanted, 170.0f);
-    if (TurnAround(s, target, in))
+    if (std::getenv("VX_STORY_TRACE"))
+        std::printf("  leg %zu/%zu (%.0f %.0f) target (%.0f %.0f) wanted %.0f angle %.2f\n", leg, route.size(),
+                    route[leg].x, route[leg].y, target.x, target.y, wanted, TurnAngle(s.heading, target - s.car));
+    if (TurnAround(s, route[std::min(leg + (s.car.distance(route[leg]) < 300 ? 1 : 0), route.size() - 1)], in))
         return;
     Steer(s, target, in);
     SetSpeed(s, wanted, in);
@@ -183,25 +187,19 @@ void Driver::FollowRoute(const Sight& s, bool stop, PlayerControlInput& in)
 
 bool Driver::TurnAround(const Sight& s, const Ogre::Vector2& target, PlayerControlInput& in)
 {
-    // The way on lies behind: back up on the opposite lock until the nose
-    // points along it (a three-point turn), instead of circling.
+    // The way on lies behind: a slow U-turn on full lock, aimed at a point
+    // far enough away to come out of the turn towards it.
     const float angle = TurnAngle(s.heading, target - s.car);
-    if (!turning && angle > 1.9f && s.speed < 220)
+    if (!turning && angle > 1.6f)
         turning = true;
-    if (turning && (angle < 0.9f || s.car.distance(target) < 60))
+    if (turning && angle < 0.7f)
         turning = false;
     if (!turning)
         return false;
     doing += " (turning round)";
-    if (s.speed > 30)
-    {
-        Pad(in, kActionBackward, 1); // stop first
-        return true;
-    }
-    Pad(in, kActionBackward, 0.7f);
     const bool targetRight = Cross(s.heading, target - s.car) > 0;
-    // Backwards, the opposite lock swings the nose towards the target.
-    Pad(in, targetRight ? kActionLeft : kActionRight, 1);
+    Pad(in, targetRight ? kActionRight : kActionLeft, 1);
+    SetSpeed(s, 130, in);
     return true;
 }
 
@@ -218,7 +216,7 @@ bool Driver::Unstick(const Sight& s, PlayerControlInput& in)
     // Wanting to move and not moving for a while: go the other way a little,
     // steering so that the nose swings towards where it wanted to go.
     const bool forward = in.pad[kActionForward] && in.padValue[kActionForward] > 0.2f;
-    const bool backward = turning && in.pad[kActionBackward];
+    const bool backward = false;
     if (s.car.distance(progressPoint) > 60)
     {
         progressPoint = s.car;
