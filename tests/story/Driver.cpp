@@ -99,6 +99,20 @@ void Driver::DriveAt(const Sight& s, const Ogre::Vector2& target, float speed, P
 {
     Ogre::Vector2 to = target - s.car;
     const float angle = TurnAngle(s.heading, to);
+    // Too close and too far round to turn onto: back away on the opposite
+    // lock, which swings the nose round, then go at it.
+    if (s.now < backUntil || (angle > 1.3f && to.length() < 450 && s.now > backUntil + 1.5))
+    {
+        if (s.now >= backUntil)
+            backUntil = s.now + 2.5;
+        if (angle < 0.35f)
+            backUntil = s.now;
+        doing += " (backing to line up)";
+        const bool targetRight = Cross(s.heading, to) > 0;
+        Pad(in, kActionBackward, 0.8f);
+        Pad(in, targetRight ? kActionLeft : kActionRight, 1);
+        return;
+    }
     // A target behind the car: turn slowly rather than skid round.
     float wanted = speed;
     if (angle > 1.2f)
@@ -216,7 +230,7 @@ bool Driver::Unstick(const Sight& s, PlayerControlInput& in)
     // Wanting to move and not moving for a while: go the other way a little,
     // steering so that the nose swings towards where it wanted to go.
     const bool forward = in.pad[kActionForward] && in.padValue[kActionForward] > 0.2f;
-    const bool backward = false;
+    const bool backward = s.now < backUntil && in.pad[kActionBackward];
     if (s.car.distance(progressPoint) > 60)
     {
         progressPoint = s.car;

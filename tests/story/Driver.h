@@ -88,6 +88,7 @@ private:
     float escapeSteer = 0;
     int escapes = 0;
     bool turning = false;
+    double backUntil = -10;
     Ogre::Vector2 progressPoint{0, 0};
     std::string doing;
 };
