@@ -55,12 +55,16 @@ void Driver::Plan(const Sight& s, const Ogre::Vector2& to)
     if (routeTarget.distance(to) < 1 && s.now < replanAt)
         return;
     routeTarget = to;
-    route = grid.Route(s.car, to);
+    std::vector<Ogre::Vector2> crowd;
+    for (const SeenZombie& z : s.zombies)
+        crowd.push_back(z.position);
+    route = grid.Route(s.car, to, crowd);
     // Start at the route point ahead of the car, not one behind it.
     // The first point is only where the car joins the road: from on the
     // road itself, drive for the next one.
     leg = route.size() > 1 && s.car.distance(route[0]) < grid.RoadWidth() ? 1 : 0;
-    replanAt = s.now + 1e9;
+    // What the car sees changes the way: look again now and then.
+    replanAt = s.now + 2.0;
 }
 
 void Driver::SetSpeed(const Sight& s, float wanted, PlayerControlInput& in)

@@ -112,8 +112,20 @@ Ogre::Vector2 RoadGrid::NearestRoadPoint(const Ogre::Vector2& p) const
     return best;
 }
 
-std::vector<Ogre::Vector2> RoadGrid::Route(const Ogre::Vector2& a, const Ogre::Vector2& b) const
+std::vector<Ogre::Vector2> RoadGrid::Route(const Ogre::Vector2& a, const Ogre::Vector2& b,
+                                           const std::vector<Ogre::Vector2>& avoid) const
 {
+    auto crowd = [&](const Ogre::Vector2& p, const Ogre::Vector2& q) {
+        float cost = 0;
+        const Ogre::Vector2 pq = q - p;
+        for (const Ogre::Vector2& z : avoid)
+        {
+            const float t = std::clamp((z - p).dotProduct(pq) / std::max(pq.squaredLength(), 1.0f), 0.0f, 1.0f);
+            if ((p + pq * t).distance(z) < roadWidth)
+                cost += 400;
+        }
+        return cost;
+    };
     const int nx = int(roadsX.size()), nz = int(roadsZ.size()), n = nx * nz;
     // The crossings at either end of the road piece a point lies on.
     auto ends = [&](const Ogre::Vector2& p) {
@@ -167,7 +179,7 @@ std::vector<Ogre::Vector2> RoadGrid::Route(const Ogre::Vector2& a, const Ogre::V
                     continue;
                 const int v = Node(ii, jj);
                 // A turn costs a little: the car slows for it.
-                const float w = NodePoint(u).distance(NodePoint(v)) + 150;
+                const float w = NodePoint(u).distance(NodePoint(v)) + 150 + crowd(NodePoint(u), NodePoint(v));
                 if (d + w < dist[v])
                 {
                     dist[v] = d + w;

@@ -33,7 +33,9 @@ public:
 
     // Ground points (x, z) from a to b along the roads: a's nearest road
     // point, the crossings between, b's nearest road point, then b itself.
-    std::vector<Ogre::Vector2> Route(const Ogre::Vector2& a, const Ogre::Vector2& b) const;
+    // avoid: points (zombies seen) that make the road pieces near them dearer.
+    std::vector<Ogre::Vector2> Route(const Ogre::Vector2& a, const Ogre::Vector2& b,
+                                     const std::vector<Ogre::Vector2>& avoid = {}) const;
     // The point of the road network nearest to p.
     Ogre::Vector2 NearestRoadPoint(const Ogre::Vector2& p) const;
     bool OnRoad(const Ogre::Vector2& p, float margin = 0) const;

@@ -13,6 +13,7 @@
 #include "GameEngine/Mission/UpgradePriceTable.h"
 #include "GameEngine/Save/GameDataSerializer.h"
 #include "GameEngine/Save/PlayerInfo.h"
+#include "GameEngine/Vehicle/CarTables.h"
 #include "GameEngine/Vehicle/Vehicle.h"
 #include "GameEngine/World/Civilian.h"
 #include "GameEngine/World/GameWorld.h"
@@ -22,6 +23,7 @@
 #include "Platform/Physics/RigidBody.h"
 
 #include <Ogre.h>
+#include <tinyxml.h>
 
 #include <chrono>
 #include <cstdio>
@@ -208,6 +210,25 @@ constexpr Row kPolicy[] = {
     {kUpgradeArmour, "armour"}, {kUpgradeMachineGun, "machine gun"}, {kUpgradeSpeed, "speed"},
     {kUpgradeRamming, "ramming"}};
 
+// The "health" of a car's definition file, as the shop's stat bars show it.
+float CarHealth(int car)
+{
+    TiXmlDocument doc;
+    Ogre::DataStreamPtr stream = Ogre::ResourceGroupManager::getSingleton().openResource(GetCarDefinitionPath(car));
+    doc.Parse(stream->getAsString().c_str());
+    TiXmlHandle h(doc.RootElement());
+    double health = 500;
+    if (TiXmlElement* e = h.FirstChild("params").FirstChild("health").ToElement())
+        e->QueryDoubleAttribute("value", &health);
+    return float(health);
+}
+
+std::string CarName(int car)
+{
+    static const char* names[] = {"taxi", "sports car", "limousine", "bus", "ambulance", "police car", "supercar"};
+    return car >= 0 && car < 7 ? names[car] : "?";
+}
+
 int OwnedLevel(const PlayerInfo& p, int kind)
 {
     return kind <= kUpgradeSpeed ? p.upgradeLevels->GetCarLevel(p.GetCurrentCar(), kind)
@@ -222,6 +243,20 @@ std::string Shop()
         CreateUpgradePriceTable();
     const UpgradePriceTable& table = *GetUpgradePriceTable();
     std::string bought;
+    // The car: the most seats among those unlocked (fewer trips), then the
+    // most health.
+    int best = p.GetCurrentCar();
+    for (int car = 0; car < 7; ++car)
+    {
+        if (!(*p.unlockedItems)[CarItemFromIndex(car)])
+            continue;
+        const int seats = GetCarPassengerSeats(car), bestSeats = GetCarPassengerSeats(best);
+        if (seats > bestSeats || (seats == bestSeats && CarHealth(car) > CarHealth(best)))
+            best = car;
+    }
+    if (best != p.GetCurrentCar())
+        bought = CarName(best);
+    p.SetCurrentCar(best);
     // The lowest level first, in the policy's order: a little of everything
     // before the top of anything.
     while (true)
