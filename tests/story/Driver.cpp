@@ -205,19 +205,49 @@ void Driver::FollowRoute(const Sight& s, bool stop, PlayerControlInput& in)
 
 bool Driver::TurnAround(const Sight& s, const Ogre::Vector2& target, PlayerControlInput& in)
 {
-    // The way on lies behind: a slow U-turn on full lock, aimed at a point
-    // far enough away to come out of the turn towards it.
+    // The way on lies behind: turn on full lock forwards, and where that
+    // runs out of road (or into something), back up on the opposite lock,
+    // as a driver does in a narrow street.
     const float angle = TurnAngle(s.heading, target - s.car);
     if (!turning && angle > 1.6f)
+    {
         turning = true;
+        turnBackwards = false;
+        turnPhaseAt = s.now;
+        turnProgressAt = s.now;
+        turnPoint = s.car;
+    }
     if (turning && angle < 0.7f)
         turning = false;
     if (!turning)
         return false;
-    doing += " (turning round)";
+    if (s.car.distance(turnPoint) > 25)
+    {
+        turnPoint = s.car;
+        turnProgressAt = s.now;
+    }
+    const double phase = s.now - turnPhaseAt;
+    if ((phase > (turnBackwards ? 2.2 : 3.5)) || (phase > 0.8 && s.now - turnProgressAt > 0.7))
+    {
+        turnBackwards = !turnBackwards;
+        turnPhaseAt = s.now;
+        turnProgressAt = s.now;
+    }
+    doing += turnBackwards ? " (turning round, backing)" : " (turning round)";
     const bool targetRight = Cross(s.heading, target - s.car) > 0;
+    if (turnBackwards)
+    {
+        if (s.speed > 30)
+            Pad(in, kActionBackward, 1); // stop first
+        else
+        {
+            Pad(in, kActionBackward, 0.8f);
+            Pad(in, targetRight ? kActionLeft : kActionRight, 1);
+        }
+        return true;
+    }
     Pad(in, targetRight ? kActionRight : kActionLeft, 1);
-    SetSpeed(s, 130, in);
+    SetSpeed(s, 120, in);
     return true;
 }
 
@@ -240,7 +270,7 @@ bool Driver::Unstick(const Sight& s, PlayerControlInput& in)
         progressPoint = s.car;
         lastProgressAt = s.now;
     }
-    if (!forward && !backward)
+    if ((!forward && !backward) || turning)
     {
         lastProgressAt = std::max(lastProgressAt, s.now - 0.5);
         return false;

@@ -87,7 +87,9 @@ private:
     bool escapeForward = false;
     float escapeSteer = 0;
     int escapes = 0;
-    bool turning = false;
+    bool turning = false, turnBackwards = false;
+    double turnPhaseAt = 0, turnProgressAt = 0;
+    Ogre::Vector2 turnPoint{0, 0};
     double backUntil = -10;
     Ogre::Vector2 progressPoint{0, 0};
     std::string doing;
