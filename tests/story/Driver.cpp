@@ -166,6 +166,15 @@ void Driver::FollowRoute(const Sight& s, bool stop, PlayerControlInput& in)
         left -= d;
         p = route[k];
     }
+    // Into a crossing where the route turns: aim at its middle, not across
+    // the corner of the block (its pavement has lamp posts on the corner).
+    if (leg > 0 && leg + 1 < route.size())
+    {
+        const float turn = TurnAngle(route[leg] - route[leg - 1], route[leg + 1] - route[leg]);
+        const float d = s.car.distance(route[leg]);
+        if (turn > 0.5f && d < 420 && d > 110)
+            target = route[leg];
+    }
     // Speed: slow enough for the next turn and, stopping, for the end.
     float wanted = kTopSpeed;
     float along = s.car.distance(route[leg]);

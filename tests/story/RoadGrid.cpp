@@ -78,6 +78,40 @@ RoadGrid::RoadGrid(Ogre::SceneManager& sm)
         throw std::runtime_error("the scene's blocks leave no road grid");
 }
 
+float RoadGrid::Crowd(const Ogre::Vector2& p, const Ogre::Vector2& q, const std::vector<Ogre::Vector2>& avoid) const
+{
+    float cost = 0;
+    const Ogre::Vector2 pq = q - p;
+    for (const Ogre::Vector2& z : avoid)
+    {
+        const float t = std::clamp((z - p).dotProduct(pq) / std::max(pq.squaredLength(), 1.0f), 0.0f, 1.0f);
+        if ((p + pq * t).distance(z) < roadWidth)
+            cost += 400;
+    }
+    return cost;
+}
+
+float RoadGrid::Cost(const std::vector<Ogre::Vector2>& route, const Ogre::Vector2& p, const Ogre::Vector2& h,
+                     const std::vector<Ogre::Vector2>& avoid) const
+{
+    float cost = 0;
+    Ogre::Vector2 from = p;
+    for (const Ogre::Vector2& q : route)
+    {
+        cost += from.distance(q) + Crowd(from, q, avoid);
+        from = q;
+    }
+    // Turning round costs about a block.
+    for (const Ogre::Vector2& q : route)
+        if (q.distance(p) > roadWidth)
+        {
+            if ((q - p).dotProduct(h) < 0)
+                cost += 1200;
+            break;
+        }
+    return cost;
+}
+
 Ogre::Vector2 RoadGrid::NodePoint(int n) const
 {
     const int nx = int(roadsX.size());
@@ -115,17 +149,7 @@ Ogre::Vector2 RoadGrid::NearestRoadPoint(const Ogre::Vector2& p) const
 std::vector<Ogre::Vector2> RoadGrid::Route(const Ogre::Vector2& a, const Ogre::Vector2& b,
                                            const std::vector<Ogre::Vector2>& avoid) const
 {
-    auto crowd = [&](const Ogre::Vector2& p, const Ogre::Vector2& q) {
-        float cost = 0;
-        const Ogre::Vector2 pq = q - p;
-        for (const Ogre::Vector2& z : avoid)
-        {
-            const float t = std::clamp((z - p).dotProduct(pq) / std::max(pq.squaredLength(), 1.0f), 0.0f, 1.0f);
-            if ((p + pq * t).distance(z) < roadWidth)
-                cost += 400;
-        }
-        return cost;
-    };
+    auto crowd = [&](const Ogre::Vector2& p, const Ogre::Vector2& q) { return Crowd(p, q, avoid); };
     const int nx = int(roadsX.size()), nz = int(roadsZ.size()), n = nx * nz;
     // The crossings at either end of the road piece a point lies on.
     auto ends = [&](const Ogre::Vector2& p) {

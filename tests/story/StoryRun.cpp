@@ -5,6 +5,7 @@
 #include "StoryWorld.h"
 
 #include "GameEngine/Entities/EntityManager.h"
+#include "GameEngine/Menu/ShopItems.h"
 #include "GameEngine/Mission/Mission.h"
 #include "GameEngine/Mission/MissionRewards.h"
 #include "GameEngine/Mission/MissionStates.h"
@@ -223,6 +224,9 @@ float CarHealth(int car)
     return float(health);
 }
 
+// The speed bar the shop shows for a car.
+float CarTopSpeed(int car) { return CarStatFill(ShopPreviewOfCar(car), kUpgradeSpeed, 0); }
+
 std::string CarName(int car)
 {
     static const char* names[] = {"taxi", "sports car", "limousine", "bus", "ambulance", "police car", "supercar"};
@@ -243,15 +247,19 @@ std::string Shop()
         CreateUpgradePriceTable();
     const UpgradePriceTable& table = *GetUpgradePriceTable();
     std::string bought;
-    // The car: the most seats among those unlocked (fewer trips), then the
-    // most health.
+    // The car: for a mission with survivors (the shop shows how many) the
+    // most seats among those unlocked (fewer trips), then the most health;
+    // for one without, the fastest.
     int best = p.GetCurrentCar();
+    const bool survivors = CountMissionCivilians(p.missionNumber) > 0;
     for (int car = 0; car < 7; ++car)
     {
         if (!(*p.unlockedItems)[CarItemFromIndex(car)])
             continue;
         const int seats = GetCarPassengerSeats(car), bestSeats = GetCarPassengerSeats(best);
-        if (seats > bestSeats || (seats == bestSeats && CarHealth(car) > CarHealth(best)))
+        if (survivors ? (seats > bestSeats || (seats == bestSeats && CarHealth(car) > CarHealth(best)))
+                      : (CarTopSpeed(car) > CarTopSpeed(best)
+                         || (CarTopSpeed(car) == CarTopSpeed(best) && CarHealth(car) > CarHealth(best))))
             best = car;
     }
     if (best != p.GetCurrentCar())
