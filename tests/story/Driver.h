@@ -41,6 +41,7 @@ struct Sight
     int passengers = 0, seats = 0;
     bool held = false;
     std::vector<SeenZombie> zombies; // near the car
+    std::vector<Ogre::Vector2> barricades; // the mission's road blocks
     std::vector<SeenRescuePoint> rescues;
     bool safeHouseOpen = false;
     Ogre::Vector2 safeHouse, safeHouseHalf; // centre and half size of its ring

@@ -91,14 +91,27 @@ float RoadGrid::Crowd(const Ogre::Vector2& p, const Ogre::Vector2& q, const std:
     return cost;
 }
 
+float RoadGrid::Closed(const Ogre::Vector2& p, const Ogre::Vector2& q, const std::vector<Ogre::Vector2>& blocked) const
+{
+    float closed = 0;
+    const Ogre::Vector2 pq = q - p;
+    for (const Ogre::Vector2& b : blocked)
+    {
+        const float t = std::clamp((b - p).dotProduct(pq) / std::max(pq.squaredLength(), 1.0f), 0.0f, 1.0f);
+        if ((p + pq * t).distance(b) < roadWidth / 2)
+            closed += 50000;
+    }
+    return closed;
+}
+
 float RoadGrid::Cost(const std::vector<Ogre::Vector2>& route, const Ogre::Vector2& p, const Ogre::Vector2& h,
-                     const std::vector<Ogre::Vector2>& avoid) const
+                     const std::vector<Ogre::Vector2>& avoid, const std::vector<Ogre::Vector2>& blocked) const
 {
     float cost = 0;
     Ogre::Vector2 from = p;
     for (const Ogre::Vector2& q : route)
     {
-        cost += from.distance(q) + Crowd(from, q, avoid);
+        cost += from.distance(q) + Crowd(from, q, avoid) + Closed(from, q, blocked);
         from = q;
     }
     // Turning round costs about a block.
@@ -147,9 +160,13 @@ Ogre::Vector2 RoadGrid::NearestRoadPoint(const Ogre::Vector2& p) const
 }
 
 std::vector<Ogre::Vector2> RoadGrid::Route(const Ogre::Vector2& a, const Ogre::Vector2& b,
-                                           const std::vector<Ogre::Vector2>& avoid) const
+                                           const std::vector<Ogre::Vector2>& avoid,
+                                           const std::vector<Ogre::Vector2>& blocked) const
 {
-    auto crowd = [&](const Ogre::Vector2& p, const Ogre::Vector2& q) { return Crowd(p, q, avoid); };
+    // A road block in a crossing closes the crossing.
+    auto crowd = [&](const Ogre::Vector2& p, const Ogre::Vector2& q) {
+        return Crowd(p, q, avoid) + Closed(p, q, blocked);
+    };
     const int nx = int(roadsX.size()), nz = int(roadsZ.size()), n = nx * nz;
     // The crossings at either end of the road piece a point lies on.
     auto ends = [&](const Ogre::Vector2& p) {
@@ -185,7 +202,7 @@ std::vector<Ogre::Vector2> RoadGrid::Route(const Ogre::Vector2& a, const Ogre::V
         std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
         for (int s : ends(ra))
         {
-            dist[s] = ra.distance(NodePoint(s));
+            dist[s] = ra.distance(NodePoint(s)) + crowd(ra, NodePoint(s));
             open.push({dist[s], s});
         }
         while (!open.empty())
@@ -215,8 +232,11 @@ std::vector<Ogre::Vector2> RoadGrid::Route(const Ogre::Vector2& a, const Ogre::V
         int best = -1;
         float bestD = std::numeric_limits<float>::max();
         for (int e : ends(rb))
-            if (dist[e] + NodePoint(e).distance(rb) < bestD)
-                bestD = dist[e] + NodePoint(e).distance(rb), best = e;
+        {
+            const float d = dist[e] + NodePoint(e).distance(rb) + crowd(NodePoint(e), rb);
+            if (d < bestD)
+                bestD = d, best = e;
+        }
         std::vector<Ogre::Vector2> crossings;
         for (int v = best; v >= 0; v = prev[v])
             crossings.push_back(NodePoint(v));

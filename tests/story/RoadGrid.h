@@ -35,11 +35,12 @@ public:
     // point, the crossings between, b's nearest road point, then b itself.
     // avoid: points (zombies seen) that make the road pieces near them dearer.
     std::vector<Ogre::Vector2> Route(const Ogre::Vector2& a, const Ogre::Vector2& b,
-                                     const std::vector<Ogre::Vector2>& avoid = {}) const;
+                                     const std::vector<Ogre::Vector2>& avoid = {},
+                                     const std::vector<Ogre::Vector2>& blocked = {}) const;
     // Length of a route from the car at p heading h, with what the crowds
     // near it and a turn against the heading cost.
     float Cost(const std::vector<Ogre::Vector2>& route, const Ogre::Vector2& p, const Ogre::Vector2& h,
-               const std::vector<Ogre::Vector2>& avoid) const;
+               const std::vector<Ogre::Vector2>& avoid, const std::vector<Ogre::Vector2>& blocked) const;
     // The point of the road network nearest to p.
     Ogre::Vector2 NearestRoadPoint(const Ogre::Vector2& p) const;
     bool OnRoad(const Ogre::Vector2& p, float margin = 0) const;
@@ -48,6 +49,7 @@ private:
     int Node(int i, int j) const { return j * int(roadsX.size()) + i; }
     Ogre::Vector2 NodePoint(int n) const;
     float Crowd(const Ogre::Vector2& p, const Ogre::Vector2& q, const std::vector<Ogre::Vector2>& avoid) const;
+    float Closed(const Ogre::Vector2& p, const Ogre::Vector2& q, const std::vector<Ogre::Vector2>& blocked) const;
     std::vector<Block> blocks;
     std::vector<float> roadsX, roadsZ;
     float roadWidth = 0;

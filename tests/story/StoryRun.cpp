@@ -68,7 +68,9 @@ Sight Look(StoryWorld& w)
     s.seats = car->GetSeats();
     s.held = car->IsHeld();
     for (auto& [id, e] : GetEntityManager().GetEntities())
-        if (CBaseZombie* z = AsZombie(e))
+        if (auto* block = dynamic_cast<CTriggerCollision*>(e))
+            s.barricades.push_back(Ground(block->GetPosition2D()));
+        else if (CBaseZombie* z = AsZombie(e))
             if (!z->IsDead() && z->GetHealth() > 0)
             {
                 const Ogre::Vector2 p = Ground(z->GetPosition2D());
@@ -171,9 +173,9 @@ MissionResult PlayMission(double limit)
         const PlayerControlInput in = driver.Decide(s);
         if (Verbose() && (driver.Doing() != lastDoing || frame % 150 == 0))
         {
-            std::printf("[m%d %7.1f] %-40s car (%6.0f %6.0f) v %5.0f hp %4.0f seats %d/%d zombies %zu rescued %d\n",
+            std::printf("[m%d %7.1f] %-40s car (%6.0f %6.0f) v %5.0f hp %4.0f seats %d/%d zombies %zu rescued %d blocks %zu\n",
                         r.mission, s.now - start, driver.Doing().c_str(), s.car.x, s.car.y, s.speed, s.health,
-                        s.passengers, s.seats, s.zombies.size(), r.rescued);
+                        s.passengers, s.seats, s.zombies.size(), r.rescued, s.barricades.size());
             lastDoing = driver.Doing();
             for (auto& [id, e] : GetEntityManager().GetEntities())
                 if (auto* c = dynamic_cast<CBaseCivilian*>(e))
