@@ -5,6 +5,7 @@
 #include "StoryWorld.h"
 
 #include "GameEngine/Entities/EntityManager.h"
+#include "GameEngine/Menu/MissionStatsScreens.h"
 #include "GameEngine/Menu/ShopItems.h"
 #include "GameEngine/Mission/Mission.h"
 #include "GameEngine/Mission/MissionRewards.h"
@@ -125,6 +126,7 @@ MissionResult PlayMission(double limit)
         return r;
     }
     r.toRescue = mission->GetCiviliansToRescue();
+    r.file = mission->GetFileName();
     Driver driver(Grid());
     const double start = w.Now();
     std::string lastDoing;
@@ -189,6 +191,20 @@ MissionResult PlayMission(double limit)
     r.cashAfterMission = player.GetCash();
     if (r.completed)
     {
+        // The mission-complete page reads the mission that has just ended.
+        MissionStatsView view;
+        if (MissionStatsSource() && MissionStatsSource()(view))
+        {
+            float kills = 0;
+            for (float k : view.kills)
+                kills += k;
+            int counted = 0;
+            for (int k : r.kills)
+                counted += k;
+            r.pageAgrees = view.civiliansRescued == r.rescued && view.civiliansEaten == r.eaten
+                           && int(kills) == counted && view.subObjectiveCompleted == r.secondary
+                           && view.elapsedSeconds > 0;
+        }
         // What the end state wrote, read back as the next start does.
         r.saveBytes = fs::exists(w.SaveFile()) ? int(fs::file_size(w.SaveFile())) : -1;
         const int cash = player.GetCash(), next = player.missionNumber, car = player.currentCar;

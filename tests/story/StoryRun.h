@@ -24,6 +24,8 @@ struct MissionResult
     std::string bought; // what the shop sold
     int saveBytes = 0;
     bool saveReadBack = false;
+    std::string file;     // the mission file it was loaded from
+    bool pageAgrees = false; // the mission-complete page shows these results
 };
 
 // Plays the player's next mission (already loaded or not) to its end.

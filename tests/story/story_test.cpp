@@ -23,6 +23,8 @@ void ExpectHandedOver(const story::MissionResult& r)
     EXPECT_EQ(r.saveBytes, int(kSaveFileSize)) << "the save after mission " << r.mission;
     EXPECT_TRUE(r.saveReadBack) << "the save after mission " << r.mission << " read back";
     EXPECT_EQ(GetPlayerInfo().missionNumber, r.mission + 1);
+    EXPECT_NE(r.file.find("mission_" + std::to_string(r.mission) + ".mis"), std::string::npos) << r.file;
+    EXPECT_TRUE(r.pageAgrees) << "the mission-complete page after mission " << r.mission;
     if (r.mission < 17)
     {
         EXPECT_EQ(r.rescued + r.eaten, r.toRescue) << "mission " << r.mission;
