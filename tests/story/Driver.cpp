@@ -52,19 +52,31 @@ const SeenZombie* Driver::NearestZombieTo(const Sight& s, const Ogre::Vector2& p
 
 void Driver::Plan(const Sight& s, const Ogre::Vector2& to)
 {
-    if (routeTarget.distance(to) < 1 && s.now < replanAt)
+    const bool sameTarget = routeTarget.distance(to) < 1 && !route.empty();
+    if (sameTarget && s.now < replanAt)
         return;
-    routeTarget = to;
+    // What the car sees changes the way: look again now and then.
+    replanAt = s.now + 2.0;
     std::vector<Ogre::Vector2> crowd;
     for (const SeenZombie& z : s.zombies)
         crowd.push_back(z.position);
-    route = grid.Route(s.car, to, crowd);
-    // Start at the route point ahead of the car, not one behind it.
+    std::vector<Ogre::Vector2> fresh = grid.Route(s.car, to, crowd, s.barricades, s.heading);
     // The first point is only where the car joins the road: from on the
     // road itself, drive for the next one.
-    leg = route.size() > 1 && s.car.distance(route[0]) < grid.RoadWidth() ? 1 : 0;
-    // What the car sees changes the way: look again now and then.
-    replanAt = s.now + 2.0;
+    const size_t first = fresh.size() > 1 && s.car.distance(fresh[0]) < grid.RoadWidth() ? 1 : 0;
+    if (sameTarget)
+    {
+        // Keep the way being driven unless the new one is clearly better:
+        // two ways of about the same length must not take turns.
+        const std::vector<Ogre::Vector2> ahead(route.begin() + long(std::min(leg, route.size() - 1)), route.end());
+        const std::vector<Ogre::Vector2> other(fresh.begin() + long(first), fresh.end());
+        if (grid.Cost(other, s.car, s.heading, crowd, s.barricades)
+            > 0.8f * grid.Cost(ahead, s.car, s.heading, crowd, s.barricades))
+            return;
+    }
+    routeTarget = to;
+    route = fresh;
+    leg = first;
 }
 
 void Driver::SetSpeed(const Sight& s, float wanted, PlayerControlInput& in)

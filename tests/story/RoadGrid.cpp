@@ -161,7 +161,8 @@ Ogre::Vector2 RoadGrid::NearestRoadPoint(const Ogre::Vector2& p) const
 
 std::vector<Ogre::Vector2> RoadGrid::Route(const Ogre::Vector2& a, const Ogre::Vector2& b,
                                            const std::vector<Ogre::Vector2>& avoid,
-                                           const std::vector<Ogre::Vector2>& blocked) const
+                                           const std::vector<Ogre::Vector2>& blocked,
+                                           const Ogre::Vector2& heading) const
 {
     // A road block in a crossing closes the crossing.
     auto crowd = [&](const Ogre::Vector2& p, const Ogre::Vector2& q) {
@@ -202,7 +203,9 @@ std::vector<Ogre::Vector2> RoadGrid::Route(const Ogre::Vector2& a, const Ogre::V
         std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
         for (int s : ends(ra))
         {
-            dist[s] = ra.distance(NodePoint(s)) + crowd(ra, NodePoint(s));
+            // Setting off the way the car points is cheaper than turning.
+            const float behind = (NodePoint(s) - a).dotProduct(heading) < 0 ? 1200.0f : 0.0f;
+            dist[s] = ra.distance(NodePoint(s)) + crowd(ra, NodePoint(s)) + behind;
             open.push({dist[s], s});
         }
         while (!open.empty())

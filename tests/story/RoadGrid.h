@@ -36,7 +36,8 @@ public:
     // avoid: points (zombies seen) that make the road pieces near them dearer.
     std::vector<Ogre::Vector2> Route(const Ogre::Vector2& a, const Ogre::Vector2& b,
                                      const std::vector<Ogre::Vector2>& avoid = {},
-                                     const std::vector<Ogre::Vector2>& blocked = {}) const;
+                                     const std::vector<Ogre::Vector2>& blocked = {},
+                                     const Ogre::Vector2& heading = Ogre::Vector2::ZERO) const;
     // Length of a route from the car at p heading h, with what the crowds
     // near it and a turn against the heading cost.
     float Cost(const std::vector<Ogre::Vector2>& route, const Ogre::Vector2& p, const Ogre::Vector2& h,
