@@ -242,6 +242,16 @@ bool Driver::TurnAround(const Sight& s, const Ogre::Vector2& target, PlayerContr
         turning = false;
     if (!turning)
         return false;
+    // Hemmed in (zombies pressing round the car): full power straight on,
+    // through them.
+    if (s.now - turnProgressAt > 5.0 && s.now - turnProgressAt < 6.5)
+    {
+        doing += " (pushing through)";
+        Pad(in, s.now - turnProgressAt < 5.75 ? kActionForward : kActionBackward, 1);
+        return true;
+    }
+    if (s.now - turnProgressAt >= 6.5)
+        turnProgressAt = s.now;
     if (s.car.distance(turnPoint) > 25)
     {
         turnPoint = s.car;
@@ -319,7 +329,7 @@ void Driver::FireAtZombiesAhead(const Sight& s, PlayerControlInput& in)
     {
         const Ogre::Vector2 to = z.position - s.car;
         const float d = to.length();
-        if (d < 900 && d > 40 && TurnAngle(s.heading, to) < 0.2f)
+        if (d < 1000 && TurnAngle(s.heading, to) < (d < 150 ? 0.6f : 0.3f))
         {
             Pad(in, kActionFire, 1);
             return;

@@ -207,10 +207,21 @@ MissionResult PlayMission(double limit)
         }
         // What the end state wrote, read back as the next start does.
         r.saveBytes = fs::exists(w.SaveFile()) ? int(fs::file_size(w.SaveFile())) : -1;
+        // The game plays on with the progress in memory; the save is what
+        // the next start reads. Read it back and compare. The mounted weapon
+        // is not in the save: the session keeps its own.
         const int cash = player.GetCash(), next = player.missionNumber, car = player.currentCar;
+        const int weapon = player.currentWeaponType;
+        const auto unlocked = *player.unlockedItems;
+        const auto statistics = *player.statistics;
+        const UpgradeLevels levels = *player.upgradeLevels;
         player.Reset();
         r.saveReadBack = GetGameDataSerializer().Load() && player.missionNumber == next && player.GetCash() == cash
-                         && player.currentCar == car;
+                         && player.currentCar == car && *player.unlockedItems == unlocked
+                         && *player.statistics == statistics
+                         && player.upgradeLevels->CarLevels() == levels.CarLevels()
+                         && player.upgradeLevels->WeaponLevels() == const_cast<UpgradeLevels&>(levels).WeaponLevels();
+        player.currentWeaponType = weapon;
     }
     return r;
 }
