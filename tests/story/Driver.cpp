@@ -12,7 +12,6 @@ namespace
 constexpr float kTopSpeed = 1200;  // never the limit: turns and stops are
 constexpr float kBraking = 150;    // units/s², what the brakes give without skidding
 constexpr float kCornerSpeed = 230; // through a right-angle turn
-constexpr float kRescueSpeed = 280; // when chasing a zombie
 
 float Cross(const Ogre::Vector2& a, const Ogre::Vector2& b) { return a.x * b.y - a.y * b.x; }
 
@@ -115,20 +114,6 @@ void Driver::DriveAt(const Sight& s, const Ogre::Vector2& target, float speed, P
 {
     Ogre::Vector2 to = target - s.car;
     const float angle = TurnAngle(s.heading, to);
-    // Too close and too far round to turn onto: back away on the opposite
-    // lock, which swings the nose round, then go at it.
-    if (s.now < backUntil || (angle > 1.3f && to.length() < 450 && s.now > backUntil + 1.5))
-    {
-        if (s.now >= backUntil)
-            backUntil = s.now + 2.5;
-        if (angle < 0.35f)
-            backUntil = s.now;
-        doing += " (backing to line up)";
-        const bool targetRight = Cross(s.heading, to) > 0;
-        Pad(in, kActionBackward, 0.8f);
-        Pad(in, targetRight ? kActionLeft : kActionRight, 1);
-        return;
-    }
     // A target behind the car: turn slowly rather than skid round.
     float wanted = speed;
     if (angle > 1.2f)
@@ -137,6 +122,33 @@ void Driver::DriveAt(const Sight& s, const Ogre::Vector2& target, float speed, P
         return;
     Steer(s, target, in);
     SetSpeed(s, wanted, in);
+}
+
+void Driver::Hunt(const Sight& s, const Ogre::Vector2& zombie, PlayerControlInput& in)
+{
+    // Run it over at speed: lined up, charge; too close to line up, drive
+    // off to get a run-up; far enough, turn onto it.
+    const Ogre::Vector2 to = zombie - s.car;
+    const float d = to.length(), angle = TurnAngle(s.heading, to);
+    if (retreating && d > 750)
+        retreating = false;
+    if (!retreating && d < 380 && angle > 0.45f)
+        retreating = true;
+    if (retreating)
+    {
+        doing += " (run-up)";
+        const Ogre::Vector2 away = s.car + (s.car - zombie).normalisedCopy() * 900;
+        DriveAt(s, grid.OnRoad(away) ? away : grid.NearestRoadPoint(away), 320, in);
+        return;
+    }
+    if (angle < 0.35f)
+    {
+        doing += " (charging)";
+        Steer(s, zombie, in);
+        SetSpeed(s, kTopSpeed, in);
+        return;
+    }
+    DriveAt(s, zombie, 220, in);
 }
 
 void Driver::FollowRoute(const Sight& s, bool stop, PlayerControlInput& in)
@@ -295,7 +307,7 @@ bool Driver::Unstick(const Sight& s, PlayerControlInput& in)
     // Wanting to move and not moving for a while: go the other way a little,
     // steering so that the nose swings towards where it wanted to go.
     const bool forward = in.pad[kActionForward] && in.padValue[kActionForward] > 0.2f;
-    const bool backward = s.now < backUntil && in.pad[kActionBackward];
+    const bool backward = false;
     if (s.car.distance(progressPoint) > 60)
     {
         progressPoint = s.car;
@@ -372,7 +384,7 @@ PlayerControlInput Driver::Decide(const Sight& s)
         if (z && d < 1400)
         {
             doing = "clearing the rescue point";
-            DriveAt(s, z->position + (z->position - s.car).normalisedCopy() * 80, kRescueSpeed, in);
+            Hunt(s, z->position, in);
         }
         else
         {

@@ -69,6 +69,7 @@ private:
     };
     // Follows the route to its end; stop: come to rest at the end.
     void FollowRoute(const Sight& s, bool stop, PlayerControlInput& in);
+    void Hunt(const Sight& s, const Ogre::Vector2& zombie, PlayerControlInput& in);
     void DriveAt(const Sight& s, const Ogre::Vector2& target, float speed, PlayerControlInput& in);
     void SetSpeed(const Sight& s, float wanted, PlayerControlInput& in);
     void Steer(const Sight& s, const Ogre::Vector2& target, PlayerControlInput& in);
@@ -91,7 +92,7 @@ private:
     bool turning = false, turnBackwards = false;
     double turnPhaseAt = 0, turnProgressAt = 0;
     Ogre::Vector2 turnPoint{0, 0};
-    double backUntil = -10;
+    bool retreating = false;
     Ogre::Vector2 progressPoint{0, 0};
     std::string doing;
 };
