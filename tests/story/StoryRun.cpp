@@ -179,6 +179,11 @@ MissionResult PlayMission(double limit)
                         r.mission, s.now - start, driver.Doing().c_str(), s.car.x, s.car.y, s.speed, s.health,
                         s.passengers, s.seats, s.zombies.size(), r.rescued, s.barricades.size());
             lastDoing = driver.Doing();
+            if (std::getenv("VX_STORY_TRACE"))
+                for (const SeenZombie& z : s.zombies)
+                    if (z.position.distance(s.car) < 800)
+                        std::printf("   zombie %d at (%.0f %.0f) %.0f away\n", z.type, z.position.x, z.position.y,
+                                    z.position.distance(s.car));
             for (auto& [id, e] : GetEntityManager().GetEntities())
                 if (auto* c = dynamic_cast<CBaseCivilian*>(e))
                     std::printf("   civilian %d at (%.0f %.0f) dest (%.0f %.0f)\n", id, c->GetPosition().x,
