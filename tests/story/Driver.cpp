@@ -254,27 +254,31 @@ bool Driver::TurnAround(const Sight& s, const Ogre::Vector2& target, PlayerContr
         turning = false;
     if (!turning)
         return false;
-    // Hemmed in (zombies pressing round the car): full power straight on,
-    // through them.
-    if (s.now - turnProgressAt > 5.0 && s.now - turnProgressAt < 6.5)
-    {
-        doing += " (pushing through)";
-        Pad(in, s.now - turnProgressAt < 5.75 ? kActionForward : kActionBackward, 1);
-        return true;
-    }
-    if (s.now - turnProgressAt >= 6.5)
-        turnProgressAt = s.now;
+    // Hemmed in (zombies or a prop pressing on the car): full power, one
+    // way then the other, to break free.
     if (s.car.distance(turnPoint) > 25)
     {
         turnPoint = s.car;
         turnProgressAt = s.now;
+        phaseProgressAt = s.now;
+    }
+    const double stuckFor = s.now - turnProgressAt;
+    if (stuckFor > 4.0)
+    {
+        if (stuckFor > 8.0)
+            turnProgressAt = s.now;
+        doing += " (breaking free)";
+        const bool forward = stuckFor < 6.0;
+        Pad(in, forward ? kActionForward : kActionBackward, 1);
+        Pad(in, (int(s.now / 2) % 2) ? kActionLeft : kActionRight, forward ? 0.3f : 0.6f);
+        return true;
     }
     const double phase = s.now - turnPhaseAt;
-    if ((phase > (turnBackwards ? 2.2 : 3.5)) || (phase > 0.8 && s.now - turnProgressAt > 0.7))
+    if ((phase > (turnBackwards ? 2.2 : 3.5)) || (phase > 1.2 && s.now - phaseProgressAt > 1.0))
     {
         turnBackwards = !turnBackwards;
         turnPhaseAt = s.now;
-        turnProgressAt = s.now;
+        phaseProgressAt = s.now;
     }
     doing += turnBackwards ? " (turning round, backing)" : " (turning round)";
     const bool targetRight = Cross(s.heading, target - s.car) > 0;

@@ -90,7 +90,7 @@ private:
     float escapeSteer = 0;
     int escapes = 0;
     bool turning = false, turnBackwards = false;
-    double turnPhaseAt = 0, turnProgressAt = 0;
+    double turnPhaseAt = 0, turnProgressAt = 0, phaseProgressAt = 0;
     Ogre::Vector2 turnPoint{0, 0};
     bool retreating = false;
     Ogre::Vector2 progressPoint{0, 0};
