@@ -313,8 +313,11 @@ std::string Shop()
             const int price = GetUpgradePrice(table, next, row.kind, *p.unlockedItems);
             if (price == kNotForSale || price > p.GetCash())
                 continue;
-            if (next < bestLevel)
-                best = &row, bestLevel = next, bestPrice = price;
+            // With nothing mounted (the HUD shows no weapon) the machine gun
+            // comes first: buying a level mounts it.
+            const bool unarmed = p.currentWeaponType < 0 && row.kind == kUpgradeMachineGun;
+            if (next < bestLevel || (unarmed && (!best || best->kind != kUpgradeMachineGun)))
+                best = &row, bestLevel = unarmed ? 0 : next, bestPrice = price;
         }
         if (!best)
             break;
@@ -323,7 +326,8 @@ std::string Shop()
             RaiseUpgradeLevel(p.upgradeLevels->CarLevels()[p.GetCurrentCar()], best->kind);
         else
             p.UpgradeWeapon(best->kind);
-        bought += (bought.empty() ? "" : ", ") + std::string(best->name) + " " + std::to_string(bestLevel);
+        bought += (bought.empty() ? "" : ", ") + std::string(best->name) + " "
+                  + std::to_string(OwnedLevel(p, best->kind));
     }
     return bought.empty() ? "nothing" : bought;
 }
@@ -335,17 +339,24 @@ void ProgressFor(int mission)
     p.Reset();
     for (int m = 1; m < mission; ++m)
     {
+        // The shop before each mission from the second on.
+        if (m > 1)
+            Shop();
         // The completed mission's hand-over, as its end state does it, with
         // the secondary objective left out and the survivors' fares (100 as
-        // each boards, 100 as each arrives) as the only earnings.
+        // each boards, 100 as each arrives) as the only earnings; then the
+        // save it writes.
         p.missionNumber = m + 1;
         ApplyMissionRewards(m, false, *p.unlockedItems, p);
         p.AddCash(200LL * CountObjectiveCivilians(MissionFilePath(m)));
-        Shop();
+        GetGameDataSerializer().Save();
     }
-    GetGameDataSerializer().Save();
+    // The game started again on that save, then the shop before the mission.
     p.Reset();
-    GetGameDataSerializer().Load();
+    if (SaveFileExists())
+        GetGameDataSerializer().Load();
+    if (mission > 1)
+        Shop();
 }
 
 std::string TableHeader()

@@ -39,7 +39,7 @@ void PlayOne(int mission)
     ASSERT_EQ(GetPlayerInfo().missionNumber, mission);
     const auto start = std::chrono::steady_clock::now();
     story::MissionResult r = story::PlayMission();
-    if (r.completed)
+    if (r.completed && mission < 17)
         r.bought = story::Shop();
     r.cashAfterShop = GetPlayerInfo().GetCash();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
