@@ -41,22 +41,33 @@ void ControlsState::UpdateKeyboard(const OIS::Keyboard* keyboard, const OIS::Mou
 {
     if (!keyboard || !mouse)
         return;
+    Read(keyboard, *mouse);
+}
+
+void ControlsState::UpdateWithoutKeyboard(const OIS::Mouse* mouse)
+{
+    if (mouse)
+        Read(nullptr, *mouse);
+}
+
+void ControlsState::Read(const OIS::Keyboard* keyboard, const OIS::Mouse& mouse)
+{
     ++m_toggle;
-    const OIS::MouseState& ms = mouse->getMouseState();
-    const OIS::Keyboard& kb = *keyboard;
+    const OIS::MouseState& ms = mouse.getMouseState();
     unsigned char* now = m_keyboard[Current()];
 
     float unused = 0.0f;
     const bool joyFire = GetJoyPad().GetBinding(JOYPAD_FIRE).GetValue(unused);
 
-    now[KEY_HANDBRAKE] = kb.isKeyDown(OIS::KC_SPACE) || ms.buttonDown(OIS::MB_Right);
-    now[KEY_FORWARD] = EitherKey(kb, OIS::KC_W, OIS::KC_UP);
-    now[KEY_BACKWARD] = EitherKey(kb, OIS::KC_S, OIS::KC_DOWN);
-    now[KEY_LEFT] = EitherKey(kb, OIS::KC_A, OIS::KC_LEFT);
-    now[KEY_RIGHT] = EitherKey(kb, OIS::KC_D, OIS::KC_RIGHT);
-    now[KEY_FIRE] = ms.buttonDown(OIS::MB_Left) || kb.isModifierDown(OIS::Keyboard::Shift)
-                    || kb.isModifierDown(OIS::Keyboard::Alt) || kb.isModifierDown(OIS::Keyboard::Ctrl)
-                    || joyFire;
+    auto key = [keyboard](OIS::KeyCode a, OIS::KeyCode b) { return keyboard && EitherKey(*keyboard, a, b); };
+    auto modifier = [keyboard](OIS::Keyboard::Modifier m) { return keyboard && keyboard->isModifierDown(m); };
+    now[KEY_HANDBRAKE] = key(OIS::KC_SPACE, OIS::KC_SPACE) || ms.buttonDown(OIS::MB_Right);
+    now[KEY_FORWARD] = key(OIS::KC_W, OIS::KC_UP);
+    now[KEY_BACKWARD] = key(OIS::KC_S, OIS::KC_DOWN);
+    now[KEY_LEFT] = key(OIS::KC_A, OIS::KC_LEFT);
+    now[KEY_RIGHT] = key(OIS::KC_D, OIS::KC_RIGHT);
+    now[KEY_FIRE] = ms.buttonDown(OIS::MB_Left) || modifier(OIS::Keyboard::Shift) || modifier(OIS::Keyboard::Alt)
+                    || modifier(OIS::Keyboard::Ctrl) || joyFire;
 }
 
 void ControlsState::UpdateJoyPad()

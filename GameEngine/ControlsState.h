@@ -32,6 +32,9 @@ public:
     ControlsState& operator=(const ControlsState&) = delete;
 
     void UpdateKeyboard(const OIS::Keyboard* keyboard, const OIS::Mouse* mouse);
+    // A frame in which the keyboard is not the car's (the console has it):
+    // every key reads up, the mouse and the pad still count.
+    void UpdateWithoutKeyboard(const OIS::Mouse* mouse);
     void UpdateJoyPad();
     void Clear();
 
@@ -48,6 +51,7 @@ public:
     void StoreJoyPadActions(const bool (&down)[JOYPAD_ACTION_COUNT]);
 
 private:
+    void Read(const OIS::Keyboard* keyboard, const OIS::Mouse& mouse);
     int Current() const { return m_toggle & 1; }
     int Previous() const { return (m_toggle & 1) ^ 1; }
 

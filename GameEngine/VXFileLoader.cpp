@@ -1,4 +1,5 @@
 #include "GameEngine/VXFileLoader.h"
+#include "SceneLoader/OgreMaxUtilities.h"
 
 #include <OgreException.h>
 #include <OgreLogManager.h>
@@ -26,7 +27,7 @@ namespace FileLoader
 void LoadXml(TiXmlDocument& document, const std::string& resourceName)
 {
     const std::string text = ReadResourceText(resourceName);
-    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    OgreMaxUtilities::ParseXmlText(document, text);
     if (!document.Error())
         return;
     if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())

@@ -1,4 +1,5 @@
 #include "GameEngine/VXJoyPad.h"
+#include "SceneLoader/OgreMaxUtilities.h"
 
 #include "Platform/System/UserDataFolder.h"
 
@@ -289,7 +290,7 @@ void JoyPad::LoadBindings()
     std::stringstream text;
     text << in.rdbuf();
     TiXmlDocument doc;
-    doc.Parse(text.str().c_str());
+    OgreMaxUtilities::ParseXmlText(doc, text.str());
     if (doc.Error() || !doc.RootElement())
     {
         LogLine("Ignoring " + path + ": " + (doc.Error() ? doc.ErrorDesc() : "no root element"));
@@ -309,8 +310,13 @@ void JoyPad::ParseBinding(const TiXmlElement* element, int action, const std::st
     int kind = 0;
     for (; kind < 3 && !child; ++kind)
         child = element->FirstChildElement(kinds[kind]);
+    // An action saved with no input is one a later binding took its input
+    // from: it stays unbound, or a save and reload would change the bindings.
     if (!child)
+    {
+        m_bindings[action] = JoyPadBinding();
         return;
+    }
     --kind;
 
     const char* attr = child->Attribute("value");

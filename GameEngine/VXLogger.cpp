@@ -1,18 +1,27 @@
 #include "GameEngine/VXLogger.h"
 
 #include "GameEngine/Application/Version.h"
+#include "Platform/System/UserDataFolder.h"
 
 #include <OgreException.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace VX
 {
 Logger::~Logger()
 {
+    Detach();
+    m_file.close();
+}
+
+void Logger::Detach()
+{
     if (m_log)
         m_log->removeListener(this);
-    m_file.close();
+    m_log = nullptr;
 }
 
 void Logger::Init(const std::string& logPath, Ogre::Log* log)
@@ -21,9 +30,16 @@ void Logger::Init(const std::string& logPath, Ogre::Log* log)
     if (log)
         log->addListener(this);
     m_path = logPath;
+    errno = 0;
     m_file.open(logPath, std::ios::out | std::ios::trunc);
     if (!m_file)
-        OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, "Can't open log file.", "Logger::Init");
+    {
+        // A game that cannot keep its log still plays.
+        const int error = errno;
+        ReportUserFileProblem("cannot write the log file '" + logPath + "' ("
+                              + (error ? std::strerror(error) : "it cannot be opened") + "): the log is not kept");
+        return;
+    }
     m_file << "Vorlanx v" << makeVersionString(".") << std::endl;
 }
 

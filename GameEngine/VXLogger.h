@@ -16,8 +16,11 @@ public:
     ~Logger() override;
 
     // Listens to the log, opens (replaces) the file and writes the version
-    // line. Throws "Can't open log file." when the file cannot be opened.
+    // line. A file that cannot be opened is said once on stderr, and the
+    // game goes on without it.
     void Init(const std::string& logPath, Ogre::Log* log);
+    // Stops listening; the log may be freed after this (the file stays open).
+    void Detach();
 
     void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel lml, bool maskDebug,
                        const Ogre::String& logName, bool& skipThisMessage) override;

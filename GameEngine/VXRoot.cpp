@@ -2,12 +2,16 @@
 
 #include "GameEngine/Application/AtomicFile.h"
 #include "GameEngine/Application/ConfigText.h"
+#include "Platform/System/UserDataFolder.h"
 
 #include <OgreLogManager.h>
 #include <OgreRenderSystem.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -45,9 +49,29 @@ void Root::saveConfig()
     if (m_configPath.empty())
         return;
     if (!WriteFileAtomically(m_configPath, configText()))
-        OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, "Cannot create settings file.",
-                    "VX::Root::saveConfig");
+        ReportUserFileProblem("cannot write the engine configuration file '" + m_configPath + "' ("
+                              + std::strerror(errno) + "): the video options are not kept");
 }
+
+namespace
+{
+// A mode the display does not offer ("99999 x 99999", "0 x 0", "-5 x 20")
+// makes a window the engine cannot render to; the render system's own
+// default stays instead.
+bool IsOfferedVideoMode(Ogre::RenderSystem* rs, const std::string& value)
+{
+    const Ogre::ConfigOptionMap& options = rs->getConfigOptions();
+    const auto option = options.find("Video Mode");
+    if (option == options.end() || option->second.possibleValues.empty())
+        return true;
+    const Ogre::StringVector& modes = option->second.possibleValues;
+    if (std::find(modes.begin(), modes.end(), value) != modes.end())
+        return true;
+    Ogre::LogManager::getSingleton().logWarning("Ogre.cfg: Video Mode '" + value + "' is not a mode of this display; '"
+                                                + option->second.currentValue + "' is used");
+    return false;
+}
+} // namespace
 
 bool Root::applyConfigText(const std::string& text)
 {
@@ -66,6 +90,8 @@ bool Root::applyConfigText(const std::string& text)
             return;
         }
         if (!section)
+            return;
+        if (key == "Video Mode" && !IsOfferedVideoMode(section, value))
             return;
         try
         {

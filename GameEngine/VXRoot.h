@@ -15,8 +15,8 @@ class Root : public Ogre::Root
 public:
     Root(const std::string& pluginFileName, const std::string& configFileName, const std::string& logFileName);
 
-    // Writes the configuration; nothing when no path is set. Throws
-    // "Cannot create settings file." when it cannot be written.
+    // Writes the configuration; nothing when no path is set. A file that
+    // cannot be written is said once (file and reason) and not kept.
     void saveConfig();
     // True when no path is set; false when the file is missing or names no
     // available render system; otherwise applies every section's options to

@@ -151,7 +151,7 @@ void OgreMaxScene::Load(const std::string& sceneText, const std::string& resourc
     if (cb)
         cb->OnSceneContentParse(this, std::string(), resourceGroup);
     TiXmlDocument document;
-    document.Parse(sceneText.c_str());
+    OgreMaxUtilities::ParseXmlText(document, sceneText);
     if (document.Error() || !document.RootElement())
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
                     std::string("There was an error parsing the scene XML content: ") +

@@ -10,6 +10,7 @@
 #include <OgreSubEntity.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -90,7 +91,7 @@ void LoadXmlDocument(const std::string& fileName, TiXmlDocument& document, const
 
     const std::string text = stream->getAsString();
     stream.reset();
-    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    ParseXmlText(document, text);
     if (document.Error())
     {
         if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
@@ -99,6 +100,24 @@ void LoadXmlDocument(const std::string& fileName, TiXmlDocument& document, const
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALID_STATE, "There was an error with the XML file: " + fileName,
                     "OgreMaxUtilities::LoadXmlDocument");
     }
+}
+
+std::string RepairXmlText(const std::string& text)
+{
+    std::string safe = text.substr(0, text.find('\0'));
+    const size_t size = safe.size();
+    for (size_t i = 0; i < size; ++i)
+    {
+        const int length = TiXmlBase::utf8ByteTable[static_cast<unsigned char>(safe[i])];
+        if (length > 1 && i + size_t(length) > size)
+            safe[i] = '?';
+    }
+    return safe;
+}
+
+void ParseXmlText(TiXmlDocument& document, const std::string& text)
+{
+    document.Parse(RepairXmlText(text).c_str(), nullptr, TIXML_DEFAULT_ENCODING);
 }
 
 // ---------------------------------------------------------------- attributes
@@ -131,6 +150,56 @@ unsigned int ReadUIntAttr(const TiXmlElement* element, const char* name, unsigne
 {
     const char* text = AttrText(element, name);
     return text ? Ogre::StringConverter::parseUnsignedInt(text) : defaultValue;
+}
+
+namespace
+{
+[[noreturn]] void FailBounds(const TiXmlElement* element, const char* name, const char* text, double lowest,
+                             double highest, const std::string& fileName)
+{
+    OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                fileName + ": \"" + element->Value() + "\" attribute \"" + name + "\" value \"" + text
+                    + "\" is outside " + Ogre::StringConverter::toString(Ogre::Real(lowest)) + ".."
+                    + Ogre::StringConverter::toString(Ogre::Real(highest)),
+                "OgreMaxUtilities::ReadBoundedAttr");
+}
+
+// The number a text starts with, as wide as it is written (so that
+// "-2147483648" or "1e12" are seen whole before any narrowing).
+bool LeadingNumber(const char* text, double& value)
+{
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return end != text;
+}
+} // namespace
+
+int ReadBoundedIntAttr(const TiXmlElement* element, const char* name, int defaultValue, int lowest, int highest,
+                       const std::string& fileName)
+{
+    const char* text = AttrText(element, name);
+    if (!text)
+        return defaultValue;
+    double wide = 0;
+    if (LeadingNumber(text, wide) && !(wide >= lowest && wide <= highest))
+        FailBounds(element, name, text, lowest, highest, fileName);
+    const int value = Ogre::StringConverter::parseInt(text);
+    if (value < lowest || value > highest)
+        FailBounds(element, name, text, lowest, highest, fileName);
+    return value;
+}
+
+float ReadBoundedRealAttr(const TiXmlElement* element, const char* name, float defaultValue, float lowest,
+                          float highest, const std::string& fileName)
+{
+    const char* text = AttrText(element, name);
+    if (!text)
+        return defaultValue;
+    const float value = Ogre::StringConverter::parseReal(text);
+    double wide = 0;
+    if ((LeadingNumber(text, wide) && !(wide >= lowest && wide <= highest)) || !(value >= lowest && value <= highest))
+        FailBounds(element, name, text, lowest, highest, fileName);
+    return value;
 }
 
 bool ReadBoolAttr(const TiXmlElement* element, const char* name, bool defaultValue)

@@ -40,6 +40,13 @@ namespace OgreMaxUtilities
 void LoadXmlDocument(const std::string& fileName, TiXmlDocument& document,
                      const std::string& resourceGroup = Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME);
 
+// Every XML text the game reads is parsed here. TinyXML 2.6 steps over a
+// whole multi-byte character at once, so a lead byte near the end of the
+// text carries its scanners past the terminator; such a byte is replaced
+// with '?' before parsing, and the text ends at its first NUL byte.
+void ParseXmlText(TiXmlDocument& document, const std::string& text);
+std::string RepairXmlText(const std::string& text);
+
 // ---------------------------------------------------------------- attributes
 std::string ReadStringAttr(const TiXmlElement* element, const char* name);
 std::string ReadStringAttrOrDefault(const TiXmlElement* element, const char* name, const std::string& defaultValue);
@@ -47,6 +54,13 @@ float ReadRealAttr(const TiXmlElement* element, const char* name, float defaultV
 int ReadIntAttr(const TiXmlElement* element, const char* name, int defaultValue = 0);
 unsigned int ReadUIntAttr(const TiXmlElement* element, const char* name, unsigned int defaultValue = 0);
 bool ReadBoolAttr(const TiXmlElement* element, const char* name, bool defaultValue = false);
+// As ReadIntAttr and ReadRealAttr, but a value outside lowest..highest (or
+// not finite) throws invalid-parameters naming the file, the element, the
+// attribute and the text.
+int ReadBoundedIntAttr(const TiXmlElement* element, const char* name, int defaultValue, int lowest, int highest,
+                       const std::string& fileName);
+float ReadBoundedRealAttr(const TiXmlElement* element, const char* name, float defaultValue, float lowest,
+                          float highest, const std::string& fileName);
 // 0 when empty, 1 for a true text, 2 for a false one.
 int ReadOptionalBoolAttr(const TiXmlElement* element, const char* name);
 Ogre::PixelFormat ReadPixelFormatAttr(const TiXmlElement* element, Ogre::PixelFormat defaultValue);

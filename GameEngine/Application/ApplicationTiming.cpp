@@ -40,11 +40,12 @@ double MissionLoadHold(const CooldownTimer& timer)
     return 5.0 - secondsSince(timer.GetReadyTime());
 }
 
-void HoldMissionLoad(CooldownTimer& timer, double hold, const std::function<void()>& idle)
+void HoldMissionLoad(CooldownTimer& timer, double hold, const std::function<bool()>& idle)
 {
     if (hold <= 0.0)
         return;
     timer.Start(static_cast<float>(hold));
     while (!timer.IsReady())
-        idle();
+        if (!idle())
+            return;
 }

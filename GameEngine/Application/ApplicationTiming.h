@@ -51,5 +51,6 @@ double secondsSince(double storedSeconds);
 // (its ready time); <= 0 means no hold.
 double MissionLoadHold(const CooldownTimer& timer);
 
-// Restarts the timer with the hold and calls idle until it is ready.
-void HoldMissionLoad(CooldownTimer& timer, double hold, const std::function<void()>& idle);
+// Restarts the timer with the hold and calls idle until it is ready; idle
+// returning false ends the hold early (the window was closed).
+void HoldMissionLoad(CooldownTimer& timer, double hold, const std::function<bool()>& idle);

@@ -77,9 +77,10 @@ void StopAllSounds() { VX::Audio::StopAllSounds(); }
 void PauseEngineSound() { ::PauseEngineSound(); }
 void ResumeEngineSound() { ::ResumeEngineSound(); }
 
+void InstallVehicleCameraSettings(TalvorOgreConfig& settings) { InstallVehicleCameraSources(&settings); }
+
 Ogre::Camera* CreateVehicleCamera(Ogre::SceneManager* sceneManager)
 {
-    InstallVehicleCameraSources(gApplication ? &gApplication->getSettings() : nullptr);
     GetVehicleCamera().CreateCamera(sceneManager);
     return GetVehicleCamera().GetCamera();
 }
@@ -252,8 +253,12 @@ void DestroyControlsState()
 
 void UpdateControlsKeyboard(OIS::Keyboard* keyboard, OIS::Mouse* mouse)
 {
-    if (gControlsState)
+    if (!gControlsState)
+        return;
+    if (keyboard)
         gControlsState->UpdateKeyboard(keyboard, mouse);
+    else
+        gControlsState->UpdateWithoutKeyboard(mouse);
 }
 
 void SetJoyStick(OIS::JoyStick* joystick)

@@ -64,6 +64,8 @@ void PauseEngineSound();
 void ResumeEngineSound();
 
 // ------------------------------------------------ vehicle camera (GetVehicleCamera)
+// The camera's settings, car and pad sources; before the camera is first built.
+void InstallVehicleCameraSettings(TalvorOgreConfig& settings);
 // CVehicleCamera::CreateCamera in this scene manager; returns the engine camera.
 Ogre::Camera* CreateVehicleCamera(Ogre::SceneManager* sceneManager);
 Ogre::Camera* GetVehicleEngineCamera();
@@ -130,7 +132,8 @@ enum MenuScreen
 // ------------------------------------------------ input (ControlsState, VX::JoyPad)
 void CreateControlsState();
 void DestroyControlsState(); // clears the global pointer
-void UpdateControlsKeyboard(OIS::Keyboard* keyboard, OIS::Mouse* mouse); // ControlsState::UpdateKeyboard
+// ControlsState::UpdateKeyboard; a null keyboard reads every key up.
+void UpdateControlsKeyboard(OIS::Keyboard* keyboard, OIS::Mouse* mouse);
 void SetJoyStick(OIS::JoyStick* joystick); // VX::JoyPad::SetJoyStick
 void ReleaseJoyStick();                    // clear the joystick, delete the pause timer
 bool IsPausePressed();                     // VX::JoyPad::IsPausePressed

@@ -2,7 +2,6 @@
 
 #include "GameEngine/Application/AtomicFile.h"
 #include "GameEngine/Application/ConfigText.h"
-#include "Platform/System/MessageBoxes.h"
 #include "Platform/System/UserDataFolder.h"
 
 #include <OgreException.h>
@@ -11,8 +10,12 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 TalvorOgreConfig::TalvorOgreConfig(const std::string& fileName) : m_fileName(fileName) {}
@@ -35,7 +38,15 @@ int TalvorOgreConfig::GetIntSetting(const std::string& key, int defaultValue) co
 
 float TalvorOgreConfig::GetRealSetting(const std::string& key, float defaultValue) const
 {
-    return Ogre::StringConverter::parseReal(GetSetting(key, Ogre::StringConverter::toString(defaultValue, 6)), 0.0f);
+    const float value =
+        Ogre::StringConverter::parseReal(GetSetting(key, Ogre::StringConverter::toString(defaultValue, 6)), 0.0f);
+    if (std::isfinite(value))
+        return value;
+    // "nan" or "inf" would pass every clamp after it.
+    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+        log->logWarning(GetPath() + ": \"" + key + "\" value \"" + GetSetting(key, "") +
+                        "\" is not a finite number; " + Ogre::StringConverter::toString(defaultValue, 6) + " is used");
+    return defaultValue;
 }
 
 std::string TalvorOgreConfig::GetPath() const
@@ -68,14 +79,17 @@ bool TalvorOgreConfig::RestoreConfig()
     if (::stat(path.c_str(), &st) != 0)
         return false; // first start: the readers' defaults apply
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf()) || !S_ISREG(st.st_mode))
+    const int openError = errno;
+    if (!S_ISREG(st.st_mode) || !in)
     {
-        VX::System::ShowWarningBox("Vorlanx", "Cannot read the settings file '" + path +
-                                                  "'; the default settings are used.");
+        ReportUserFileProblem("cannot read the settings file '" + path + "' ("
+                              + (S_ISREG(st.st_mode) ? std::strerror(openError) : "it is not a file")
+                              + "): the default settings are used");
         return false;
     }
-    ParseText(text.str());
+    // An empty file is an empty settings file.
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ParseText(text);
     return true;
 }
 
@@ -83,7 +97,8 @@ void TalvorOgreConfig::SaveConfig()
 {
     if (m_settings.empty())
         return;
-    if (!VX::WriteFileAtomically(GetPath(), ToText()))
-        OGRE_EXCEPT(Ogre::Exception::ERR_CANNOT_WRITE_TO_FILE, "Cannot create settings file.",
-                    "VorlanxConfig::SaveConfig");
+    const std::string path = GetPath();
+    if (!VX::WriteFileAtomically(path, ToText()))
+        ReportUserFileProblem("cannot write the settings file '" + path + "' (" + std::strerror(errno)
+                              + "): the settings are not kept");
 }

@@ -105,6 +105,8 @@ void VXFrameListener::setInputMode(bool keyboardBuffered, bool mouseBuffered, bo
     Ogre::LogManager::getSingleton().logMessage(std::string("setInputMode(") + (keyboardBuffered ? "true," : "false,") +
                                                 (mouseBuffered ? "true" : "false") + ")");
     m_keyboardBuffered = keyboardBuffered;
+    if (!keyboardBuffered)
+        m_pauseKeyWasDown = true; // until the key is seen up
     if (m_keyboard)
         m_keyboard->setBuffered(keyboardBuffered);
     if (m_mouse)
@@ -166,12 +168,17 @@ bool VXFrameListener::frameEnded(const Ogre::FrameEvent& evt)
     bool leftGame = false;
     int mode = gApplication->getApplicationMode();
     if (mode == Vorlanx::MENU)
+    {
         captureInput();
+        gApplication->retryPendingSwitch();
+    }
     else if (mode == Vorlanx::GAME)
     {
         captureInput();
         checkConsoleKey();
-        checkPause();
+        gApplication->retryPendingSwitch();
+        if (gApplication->getApplicationMode() == Vorlanx::GAME)
+            checkPause();
         leftGame = gApplication->getApplicationMode() != Vorlanx::GAME;
     }
 
@@ -233,9 +240,25 @@ bool VXFrameListener::checkPause()
 {
     if (!m_keyboard->buffered() && !m_keyboardBuffered)
     {
-        if (m_keyboard->isKeyDown(OIS::KC_ESCAPE) || VX::Hooks::IsPausePressed())
+        const bool escDown = m_keyboard->isKeyDown(OIS::KC_ESCAPE);
+        const bool pressed = escDown && !m_pauseKeyWasDown;
+        m_pauseKeyWasDown = escDown;
+        if (pressed || VX::Hooks::IsPausePressed())
             gApplication->pauseGame();
     }
+    return true;
+}
+
+bool VXFrameListener::keepWindowAlive()
+{
+    if (m_closeWatcher && m_closeWatcher->CloseRequested() && m_inputManager)
+        windowClosed(m_window);
+    OgreBites::WindowEventUtilities::messagePump();
+    if (gApplication->isQuitting() || !m_inputManager)
+        return false;
+    // A repaint every few turns keeps the loading screen on the window.
+    if (++m_holdTurns % 5 == 0 && m_window->isActive())
+        m_window->update();
     return true;
 }
 
@@ -304,7 +327,10 @@ bool VXFrameListener::updateGame(const Ogre::FrameEvent& evt)
     }
     {
         VX_PROFILE("Update controls");
-        VX::Hooks::UpdateControlsKeyboard(m_keyboard, m_mouse);
+        // While the console is open the keys are its own, not the car's.
+        const DevConsole* console = DevConsole::getSingletonPtr();
+        const bool consoleOpen = console && console->IsVisible();
+        VX::Hooks::UpdateControlsKeyboard(consoleOpen ? nullptr : m_keyboard, m_mouse);
         if (VX::Hooks::HasPlayerCar())
             VX::Hooks::ApplyPlayerControls();
     }

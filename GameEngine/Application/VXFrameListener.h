@@ -56,6 +56,10 @@ public:
     bool updateMenu(const Ogre::FrameEvent& evt);
     bool updateGame(const Ogre::FrameEvent& evt);
     void updateStats();
+    // One turn of the window's life outside the render loop (the mission
+    // load's hold): its messages, its close button, now and then a repaint.
+    // False once the window was closed.
+    bool keepWindowAlive();
 
     OIS::Keyboard* getKeyboard() const { return m_keyboard; }
     OIS::Mouse* getMouse() const { return m_mouse; }
@@ -83,6 +87,10 @@ private:
     CVorlanxGame* m_game = nullptr;
     CVorlanxMenu* m_menu = nullptr;
     bool m_graveWasDown = false;
+    // The pause key acts on its press: the press that closed the pause menu
+    // is still held when the game comes back.
+    bool m_pauseKeyWasDown = true;
+    unsigned int m_holdTurns = 0;
     bool m_developerStartDone = false;
     double m_developerStartTime = -1.0;
     unsigned int m_lastWidth = 0;

@@ -119,6 +119,9 @@ Vorlanx::~Vorlanx()
     }
     delete m_root;
     m_root = nullptr;
+    // The writer lets go of the log before the log manager frees it.
+    if (m_logger)
+        m_logger->Detach();
     delete m_logManager;
     m_logManager = nullptr;
     delete m_logger;
@@ -178,6 +181,9 @@ bool Vorlanx::initialiseEngine()
     if (m_shaderConfigurator)
         Ogre::ScriptCompilerManager::getSingleton().setListener(m_shaderConfigurator.get());
     VX::Hooks::CreateAudioSystem(m_settings);
+    // Before anything builds the camera: it reads its settings once, when
+    // it is made.
+    VX::Hooks::InstallVehicleCameraSettings(m_settings);
 
     addResourceLocations();
     if (!createWindow())
@@ -247,9 +253,10 @@ void Vorlanx::addResourceLocations()
     }
 }
 
-bool Vorlanx::configureRenderSystem()
+bool Vorlanx::restoreRenderConfig()
 {
-    if (!m_root->restoreConfig())
+    if (m_root->restoreConfig())
+        return true;
     {
         for (Ogre::RenderSystem* rs : m_root->getAvailableRenderers())
         {
@@ -268,8 +275,19 @@ bool Vorlanx::configureRenderSystem()
             }
         }
     }
+    return false;
+}
+
+bool Vorlanx::runConfigDialog()
+{
     std::unique_ptr<VX::ConfigDialog> dialog(new VX::ConfigDialog(m_settings));
-    const bool accepted = dialog->display();
+    return dialog->display();
+}
+
+bool Vorlanx::configureRenderSystem()
+{
+    restoreRenderConfig();
+    const bool accepted = runConfigDialog();
     if (accepted)
     {
         m_root->saveConfig();
@@ -341,6 +359,10 @@ bool Vorlanx::setApplicationMode(int mode)
         m_menu->createViewport(0);
         m_currentSceneManager = m_menu->getSceneManager();
         VX::Hooks::HideHud();
+        // A console left open in the game would stay over the menu and keep
+        // the keys from it.
+        if (m_console)
+            m_console->SetVisible(false);
         m_frameListener->setInputMode(true, true, true);
     }
     else if (mode == GAME)
@@ -354,13 +376,44 @@ bool Vorlanx::setApplicationMode(int mode)
     }
     m_applicationMode = mode;
     m_switchGate.Record(now);
+    m_pendingMode = NONE;
+    m_pendingScreen = -1;
     return true;
+}
+
+void Vorlanx::requestSwitch(int mode, int menuScreen, bool replacePending)
+{
+    if (setApplicationMode(mode))
+    {
+        if (menuScreen >= 0)
+            VX::Hooks::RequestMenuScreen(menuScreen);
+        return;
+    }
+    if (mode == m_applicationMode || (hasPendingSwitch() && !replacePending))
+        return;
+    m_pendingMode = mode;
+    m_pendingScreen = menuScreen;
+}
+
+void Vorlanx::retryPendingSwitch()
+{
+    if (!hasPendingSwitch())
+        return;
+    const int mode = m_pendingMode;
+    const int screen = m_pendingScreen;
+    if (mode == m_applicationMode)
+    {
+        m_pendingMode = NONE;
+        m_pendingScreen = -1;
+        return;
+    }
+    requestSwitch(mode, screen, true);
 }
 
 void Vorlanx::pauseGame()
 {
-    setApplicationMode(MENU);
-    VX::Hooks::RequestMenuScreen(VX::Hooks::EMenuScreen_Pause);
+    // A pause never displaces a mission's end that waits for the gate.
+    requestSwitch(MENU, VX::Hooks::EMenuScreen_Pause, false);
 }
 
 void Vorlanx::resumeGame()
@@ -380,9 +433,20 @@ void Vorlanx::LoadNextMission()
     const int mission = VX::Hooks::LoadMission();
     log.logMessage("Mission " + Ogre::StringConverter::toString(mission) + " loaded.", Ogre::LML_TRIVIAL);
     if (wasLoaded)
-        HoldMissionLoad(timer, MissionLoadHold(timer),
-                        [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
-    setApplicationMode(GAME);
+        HoldMissionLoad(timer, MissionLoadHold(timer), [this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return keepWindowAlive();
+        });
+    if (m_quit)
+        return;
+    requestSwitch(GAME, -1, true);
+}
+
+bool Vorlanx::keepWindowAlive()
+{
+    if (!m_frameListener)
+        return true;
+    return m_frameListener->keepWindowAlive() && !m_quit;
 }
 
 int Vorlanx::missionEndScreen(bool completed, int missionNumber)
@@ -397,8 +461,9 @@ void Vorlanx::missionEnded(const char* logText, bool completed)
     Ogre::LogManager::getSingleton().logMessage(logText);
     VX::Hooks::StopSound("Music/chapter1");
     VX::Hooks::StopAllSounds();
-    setApplicationMode(MENU);
-    VX::Hooks::RequestMenuScreen(missionEndScreen(completed, VX::Hooks::PlayerMissionNumber()));
+    // The end states hand over once: a switch the gate refuses now must
+    // still happen, or the game stays in a mission that is over.
+    requestSwitch(MENU, missionEndScreen(completed, VX::Hooks::PlayerMissionNumber()), true);
 }
 
 void Vorlanx::MissionCompleted()

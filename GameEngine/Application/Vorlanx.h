@@ -56,12 +56,22 @@ public:
     virtual void addResourceLocations();
     virtual bool configureRenderSystem();
     virtual void loadAllResources();
+    // The start-up dialog; false for Cancel. Options restored from Ogre.cfg
+    // (or the first start's defaults) are already in the render systems.
+    virtual bool runConfigDialog();
 
     bool setApplicationMode(int mode);
     int getApplicationMode() const { return m_applicationMode; }
     void MissionCompleted();
     void MissionFailed();
     void checkSaveLocation();
+    // Gives the render systems the options of Ogre.cfg; false when it held
+    // no usable configuration (the first start's defaults are then set).
+    bool restoreRenderConfig();
+    // A switch the one-second gate refused is kept and tried again here,
+    // every frame, until it happens (with the menu screen it asked for).
+    void retryPendingSwitch();
+    bool hasPendingSwitch() const { return m_pendingMode != NONE; }
 
     // The screen a mission's end opens: the outro after the last mission,
     // else the completed or the failed statistics.
@@ -88,9 +98,17 @@ private:
     void createControlsState();
     void registerConsoleCommands();
     void missionEnded(const char* logText, bool completed);
+    // Switches to the mode and then asks for the screen (none: -1); when the
+    // gate refuses, keeps the request unless a more important one waits.
+    void requestSwitch(int mode, int menuScreen, bool replacePending);
+    // The window's messages, its close button and a repaint while the
+    // mission-load hold runs; false once the window was closed.
+    bool keepWindowAlive();
 
     int m_applicationMode = NONE;
     ModeSwitchGate m_switchGate;
+    int m_pendingMode = NONE;
+    int m_pendingScreen = -1;
     VXFrameListener* m_frameListener = nullptr;
     VX::Root* m_root = nullptr;
     Ogre::RenderWindow* m_window = nullptr;

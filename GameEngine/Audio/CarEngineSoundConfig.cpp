@@ -1,4 +1,5 @@
 #include "GameEngine/Audio/CarEngineSoundConfig.h"
+#include "SceneLoader/OgreMaxUtilities.h"
 
 #include <tinyxml.h>
 
@@ -45,7 +46,7 @@ bool ParseCarEngineSoundConfig(const std::string& text, const std::string& file,
                                std::string* error, std::vector<std::string>* warnings)
 {
     TiXmlDocument doc;
-    doc.Parse(text.c_str());
+    OgreMaxUtilities::ParseXmlText(doc, text);
     if (doc.Error())
     {
         *error = file + ": XML error at line " + std::to_string(doc.ErrorRow()) + ": " + doc.ErrorDesc();

@@ -64,12 +64,21 @@ public:
         return Number(a, path + "@" + name);
     }
 
-    int IntAttr(const TiXmlElement* e, const char* name, const std::string& path) const
+    int IntAttr(const TiXmlElement* e, const char* name, const std::string& path, int lowest, int highest) const
     {
         const float v = Attr(e, name, path);
         if (v != std::floor(v))
             Fail("\"" + path + "@" + name + "\" is not a whole number");
+        if (v < float(lowest) || v > float(highest))
+            Fail("\"" + path + "@" + name + "\" value " + Ogre::StringConverter::toString(v) + " is outside "
+                 + std::to_string(lowest) + ".." + std::to_string(highest));
         return static_cast<int>(v);
+    }
+
+    bool Has(const TiXmlElement* e, const char* name) const
+    {
+        const char* a = e->Attribute(name);
+        return a && *a;
     }
 
     std::string StringAttr(const TiXmlElement* e, const char* name, const std::string& path) const
@@ -163,7 +172,7 @@ void ReadCarPhysicsBlock(CarPhysicsBuilder& b, const TiXmlDocument& document, co
     if (engineType == "normal")
     {
         const TiXmlElement* ch = r.Child(engine, "characteristic", "physics/engine/characteristic");
-        const int rank = r.IntAttr(ch, "rank", "physics/engine/characteristic");
+        const int rank = r.IntAttr(ch, "rank", "physics/engine/characteristic", -1000, 10);
         LeastSquaresApproxCharacteristic::Points points;
         for (const TiXmlElement* p = ch->FirstChildElement("point"); p; p = p->NextSiblingElement("point"))
             points.emplace_back(r.Attr(p, "x", "physics/engine/characteristic/point"),
@@ -215,13 +224,35 @@ void ReadCarPhysicsBlock(CarPhysicsBuilder& b, const TiXmlDocument& document, co
         const char* t = tr->Attribute("type");
         const std::string type = t && *t ? t : "simple";
         b.SetTransmissionType(type);
+        bool firstGear = false;
         for (const TiXmlElement* g = tr->FirstChildElement("gear"); g; g = g->NextSiblingElement("gear"))
-            b.AddGear(r.IntAttr(g, "no", "physics/transmission/gear"),
-                      r.Attr(g, "ratio", "physics/transmission/gear"));
+        {
+            const int no = r.IntAttr(g, "no", "physics/transmission/gear", -1, 20);
+            const float ratio = r.Attr(g, "ratio", "physics/transmission/gear");
+            const std::string where = "\"physics/transmission/gear@ratio\" of gear " + std::to_string(no) + " value "
+                                      + Ogre::StringConverter::toString(ratio);
+            // The reverse gear turns the wheels backwards, the others forwards.
+            if (no < 0 && !(ratio < 0))
+                r.Fail(where + " must be below 0");
+            if (no > 0 && !(ratio > 0))
+                r.Fail(where + " must be above 0");
+            firstGear = firstGear || no == 1;
+            b.AddGear(no, ratio);
+        }
+        // A gearbox starts in first gear.
+        if ((type == "automatic" || type == "manual") && !firstGear)
+            r.Fail("\"physics/transmission\" of type \"" + type + "\" has no gear no=\"1\"");
         if (type == "automatic")
         {
+            for (const char* rpm : {"upRpm", "downRpm"})
+                if (!r.Has(tr, rpm))
+                    r.Fail("missing attribute \"physics/transmission@" + std::string(rpm) + "\"");
             b.upRpm = r.Attr(tr, "upRpm", "physics/transmission");
             b.downRpm = r.Attr(tr, "downRpm", "physics/transmission");
+            if (!(b.downRpm > 0) || !(b.upRpm > b.downRpm))
+                r.Fail("\"physics/transmission\" needs 0 < downRpm < upRpm, not downRpm "
+                       + Ogre::StringConverter::toString(b.downRpm) + " and upRpm "
+                       + Ogre::StringConverter::toString(b.upRpm));
         }
     }
     else

@@ -2,8 +2,10 @@
 
 #include "GameEngine/Audio/GameSounds.h"
 #include "GameEngine/Entities/CellSpace.h"
+#include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Entities/MessageDispatcher.h"
 #include "GameEngine/GameClock.h"
+#include "GameEngine/World/GameWorld.h"
 #include "GameEngine/World/WorldObjects.h"
 #include "SceneLoader/OgreMaxUtilities.h"
 
@@ -11,14 +13,17 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <vector>
 
 CHideOutHouse::CHideOutHouse(const std::string& meshFile, const Ogre::Vector3& scale, bool foreign, double x,
                              double z, const Ogre::Quaternion& orientation)
     : m_foreign(foreign)
 {
     WorldObjects& w = GetWorldObjects();
+    // On the block's pavement where the city has one, like the city's own
+    // house at that place.
     CreateMeshNode(w.sceneManager, "HideOut_" + std::to_string(GetID()), meshFile,
-                   Ogre::Vector3(float(x), 0, float(z)), orientation, scale);
+                   Ogre::Vector3(float(x), GroundHeightAt(x, z, 0.0f), float(z)), orientation, scale);
     SetEntityType(kEntityType);
     if (!foreign && w.cellSpace)
         w.cellSpace->AddEntity(this, true);
@@ -155,6 +160,36 @@ CHideOutHouse* CreateHideout(const TiXmlElement* e, bool foreign)
     return h;
 }
 
+namespace
+{
+// Several missions use the same house: one hideout stands at a place, the
+// current mission's, else the first other mission's.
+bool HideoutStandsAt(double x, double z)
+{
+    for (const auto& [id, e] : GetEntityManager().GetEntities())
+        if (auto* h = dynamic_cast<const CHideOutHouse*>(e))
+            if (h->GetPosition2D().Distance(Vector2D(x, z)) < 1.0)
+                return true;
+    return false;
+}
+
+// The same limits as the mission's own reader: a hideout that reads there
+// reads here.
+void CheckHideoutNumbers(const TiXmlElement* e, const std::string& fileName)
+{
+    using namespace OgreMaxUtilities;
+    const std::string file = "Mission file " + fileName;
+    for (const char* axis : {"x", "y"})
+        ReadBoundedIntAttr(e, axis, 0, -100000, 100000, file);
+    ReadBoundedIntAttr(e, "time", 300, 0, 100000, file);
+    for (const char* part : {"rotw", "rotx", "roty", "rotz"})
+        ReadBoundedRealAttr(e, part, 0, -1000, 1000, file);
+    if (const TiXmlElement* s = e->FirstChildElement("scale"))
+        for (const char* axis : {"x", "y", "z"})
+            ReadBoundedRealAttr(s, axis, 1, 0.01f, 100, file);
+}
+} // namespace
+
 void LoadHideoutsFromMissionFile(const std::string& fileName)
 {
     TiXmlDocument doc;
@@ -163,6 +198,7 @@ void LoadHideoutsFromMissionFile(const std::string& fileName)
     const TiXmlElement* objectives = root ? root->FirstChildElement("objectives") : nullptr;
     if (!objectives)
         return;
+    std::vector<const TiXmlElement*> hideouts;
     for (const TiXmlElement* o = objectives->FirstChildElement("objective"); o;
          o = o->NextSiblingElement("objective"))
     {
@@ -170,8 +206,15 @@ void LoadHideoutsFromMissionFile(const std::string& fileName)
         if (!rescue)
             continue;
         if (const TiXmlElement* h = rescue->FirstChildElement("hideout"))
-            CreateHideout(h, true);
+        {
+            CheckHideoutNumbers(h, fileName);
+            hideouts.push_back(h);
+        }
     }
+    // All or none: a file that fails its checks places no half of its houses.
+    for (const TiXmlElement* h : hideouts)
+        if (!HideoutStandsAt(IntAttr(h, "x", 0), -IntAttr(h, "y", 0)))
+            CreateHideout(h, true);
 }
 
 void LoadHideoutsFromOtherMissions(int currentMission)
@@ -183,6 +226,14 @@ void LoadHideoutsFromOtherMissions(int currentMission)
         const std::string file = "Scripts/Missions/mission_" + std::to_string(n) + ".mis";
         if (!Ogre::ResourceGroupManager::getSingleton().resourceExists(Ogre::RGN_DEFAULT, file))
             break;
-        LoadHideoutsFromMissionFile(file);
+        // Another mission's broken file costs only its own hideouts here.
+        try
+        {
+            LoadHideoutsFromMissionFile(file);
+        }
+        catch (const Ogre::Exception& e)
+        {
+            Ogre::LogManager::getSingleton().logError("Hideouts of " + file + " not placed: " + e.getDescription());
+        }
     }
 }

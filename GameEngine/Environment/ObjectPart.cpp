@@ -20,6 +20,18 @@ CObjectPart::CObjectPart(const std::string& meshFile, const std::string& collisi
     SetAlive(persistent);
 }
 
+// The world entity destroys the part's own node; a child node would only be
+// orphaned by that and stay in the scene manager for the rest of the run.
+// Its trail goes back to the effects pool, detached.
+CObjectPart::~CObjectPart()
+{
+    if (!m_centerNode)
+        return;
+    m_centerNode->detachAllObjects();
+    m_centerNode->getCreator()->destroySceneNode(m_centerNode);
+    m_centerNode = nullptr;
+}
+
 void CObjectPart::PrecacheColMesh(const std::string& name)
 {
     BodyLoader* loader = GetWorldObjects().bodyLoader;

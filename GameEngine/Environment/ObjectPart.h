@@ -13,6 +13,7 @@ public:
     static constexpr int kDebrisGroup = 2;
 
     CObjectPart(const std::string& meshFile, const std::string& collisionMeshFile, int unused, bool persistent);
+    ~CObjectPart() override;
 
     void Activate(const Ogre::Vector3& impulse, const Ogre::Vector3& position, const Ogre::Vector3& scale,
                   bool burning, const Ogre::Quaternion& orientation);

@@ -120,6 +120,12 @@ void ComboSystem::Reset()
     m_afterComboTimer.reset();
 }
 
+void ComboSystem::ResetForMission()
+{
+    Reset();
+    Idle();
+}
+
 void ComboSystem::StartEnd(double now)
 {
     m_endTime = now + m_comboTime;

@@ -50,6 +50,9 @@ public:
     // and gives 1 everywhere.
     void Load(const std::string& fileName = kDefaultFile);
     void Reset();
+    // A new mission: nothing of the last one's combo or award is still to
+    // pay or to show.
+    void ResetForMission();
 
     // A zombie died of a blow of the kill kind (clamped to 0..6).
     void RegisterKill(int zombieType, int killKind, int points);

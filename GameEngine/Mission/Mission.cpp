@@ -84,6 +84,16 @@ const TiXmlElement* Child(const TiXmlElement* element, const char* name)
 {
     return element ? element->FirstChildElement(name) : nullptr;
 }
+
+// The city spans about -8500..8500 and every zombie group holds at most a few
+// dozen; the limits are far above the real ranges and low enough that sums,
+// negations and the spawners' loops stay defined and short.
+constexpr int kCoordinateLimit = 100000;
+constexpr int kSizeLimit = 20000;
+constexpr int kZombieCountLimit = 1000;
+constexpr int kCiviliansLimit = 100;
+constexpr int kSecondsLimit = 100000;
+constexpr int kKillsLimit = 100000;
 } // namespace
 
 std::string MissionFileName(int missionNumber)
@@ -146,12 +156,23 @@ void CMission::LogDataError(const std::string& fileName, const std::string& what
 
 // ---------------------------------------------------------------- attribute helpers
 
-int CMission::ReadWorldZ(const TiXmlElement* element, const char* name)
+int CMission::ReadLimited(const TiXmlElement* element, const char* name, int defaultValue, int lowest,
+                          int highest) const
 {
-    return -ReadIntAttr(element, name, 0);
+    return ReadBoundedIntAttr(element, name, defaultValue, lowest, highest, "Mission file " + m_readingFile);
 }
 
-MissionShapes CMission::ReadShapes(const TiXmlElement* element)
+int CMission::ReadWorldX(const TiXmlElement* element, const char* name) const
+{
+    return ReadLimited(element, name, 0, -kCoordinateLimit, kCoordinateLimit);
+}
+
+int CMission::ReadWorldZ(const TiXmlElement* element, const char* name) const
+{
+    return -ReadLimited(element, name, 0, -kCoordinateLimit, kCoordinateLimit);
+}
+
+MissionShapes CMission::ReadShapes(const TiXmlElement* element) const
 {
     MissionShapes shapes;
     for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
@@ -161,13 +182,13 @@ MissionShapes CMission::ReadShapes(const TiXmlElement* element)
         if (name == "typeSquare")
         {
             shape.kind = MissionShape::kBox;
-            shape.sizeX = ReadIntAttr(child, "sizeX", 0);
-            shape.sizeY = ReadIntAttr(child, "sizeY", 0);
+            shape.sizeX = ReadLimited(child, "sizeX", 0, 0, kSizeLimit);
+            shape.sizeY = ReadLimited(child, "sizeY", 0, 0, kSizeLimit);
         }
         else if (name == "typeCircle")
         {
             shape.kind = MissionShape::kSphere;
-            shape.radius = ReadIntAttr(child, "radius", 0);
+            shape.radius = ReadLimited(child, "radius", 0, 0, kSizeLimit);
         }
         else
             continue;
@@ -176,18 +197,23 @@ MissionShapes CMission::ReadShapes(const TiXmlElement* element)
     return shapes;
 }
 
-Ogre::Quaternion CMission::ReadOrientation(const TiXmlElement* element)
+Ogre::Quaternion CMission::ReadOrientation(const TiXmlElement* element) const
 {
-    return Ogre::Quaternion(ReadRealAttr(element, "rotw", 1), ReadRealAttr(element, "rotx", 0),
-                            ReadRealAttr(element, "roty", 0), ReadRealAttr(element, "rotz", 0));
+    const std::string file = "Mission file " + m_readingFile;
+    auto component = [&](const char* name, float fallback) {
+        return ReadBoundedRealAttr(element, name, fallback, -1000, 1000, file);
+    };
+    return Ogre::Quaternion(component("rotw", 1), component("rotx", 0), component("roty", 0), component("rotz", 0));
 }
 
-Ogre::Vector3 CMission::ReadScale(const TiXmlElement* element)
+Ogre::Vector3 CMission::ReadScale(const TiXmlElement* element) const
 {
     const TiXmlElement* scale = Child(element, "scale");
     if (!scale)
         return Ogre::Vector3::UNIT_SCALE;
-    return Ogre::Vector3(ReadRealAttr(scale, "x", 1), ReadRealAttr(scale, "y", 1), ReadRealAttr(scale, "z", 1));
+    const std::string file = "Mission file " + m_readingFile;
+    auto axis = [&](const char* name) { return ReadBoundedRealAttr(scale, name, 1, 0.01f, 100, file); };
+    return Ogre::Vector3(axis("x"), axis("y"), axis("z"));
 }
 
 // ---------------------------------------------------------------- the mission file
@@ -205,7 +231,7 @@ void CMission::LoadMissionFile(const std::string& fileName)
         return;
     }
     IMissionSafeHouse* safeHouse = ReadSafeHouse(safeHouseElement);
-    m_world.SpawnPlayerCar(Ogre::Vector3(static_cast<float>(ReadIntAttr(safeHouseElement, "x", 0)), 0.0f,
+    m_world.SpawnPlayerCar(Ogre::Vector3(static_cast<float>(ReadWorldX(safeHouseElement)), 0.0f,
                                          static_cast<float>(ReadWorldZ(safeHouseElement))),
                            ReadOrientation(safeHouseElement));
     for (const TiXmlElement* child = root->FirstChildElement(); child; child = child->NextSiblingElement())
@@ -232,9 +258,9 @@ void CMission::ReadRootElement(const TiXmlElement* element, IMissionSafeHouse* s
 IMissionSafeHouse* CMission::ReadSafeHouse(const TiXmlElement* element)
 {
     const TiXmlElement* civilianPos = Child(element, "civilianSaveHousePos");
-    const int civilianX = civilianPos ? ReadIntAttr(civilianPos, "x", 0) : 0;
+    const int civilianX = civilianPos ? ReadWorldX(civilianPos) : 0;
     const int civilianZ = civilianPos ? ReadWorldZ(civilianPos) : 0;
-    return m_world.AddSafeHouse(ReadIntAttr(element, "x", 0), ReadWorldZ(element), ReadOrientation(element),
+    return m_world.AddSafeHouse(ReadWorldX(element), ReadWorldZ(element), ReadOrientation(element),
                                 civilianX, civilianZ, ReadShapes(element));
 }
 
@@ -248,7 +274,7 @@ void CMission::ReadObjectives(const TiXmlElement* element, IMissionSafeHouse* sa
         else if (name == "subObjective")
             ReadSubObjective(child);
         else if (name == "civiliansCanDieInMission")
-            m_civiliansCanDie = ReadIntAttr(child, "value", 0);
+            m_civiliansCanDie = ReadLimited(child, "value", 0, 0, kCiviliansLimit);
     }
 }
 
@@ -265,7 +291,7 @@ void CMission::ReadObjective(const TiXmlElement* element, IMissionSafeHouse* saf
         return;
     rescue->SetSafeHouse(safeHouse->GetEntityId(), safeHouse);
     safeHouse->LinkRescueTrigger(rescue->GetEntityId());
-    rescue->SetObjective(ReadIntAttr(element, "id", 1), ReadIntAttr(element, "displayTime", 10));
+    rescue->SetObjective(ReadLimited(element, "id", 1, 0, 99), ReadLimited(element, "displayTime", 10, 0, 3600));
     std::unique_ptr<MissionObjective> objective(new MissionObjective);
     objective->rescueTrigger = rescue;
     objective->safeHouse = safeHouse;
@@ -282,22 +308,22 @@ IMissionRescuePoint* CMission::ReadRescueTrigger(const TiXmlElement* element)
                                         + (civilians ? "civilianSpawnPos" : "civilians") + "\" skipped");
         return nullptr;
     }
-    const int x = ReadIntAttr(element, "x", 0);
+    const int x = ReadWorldX(element);
     const int z = ReadWorldZ(element);
     IMissionHideout* hideout = nullptr;
     if (const TiXmlElement* hideoutElement = Child(element, "hideout"))
     {
-        const float time = static_cast<float>(ReadIntAttr(hideoutElement, "time", 300));
+        const float time = static_cast<float>(ReadLimited(hideoutElement, "time", 300, 0, kSecondsLimit));
         hideout = m_world.AddHideout(ReadStringAttrOrDefault(hideoutElement, "meshFile", "cube.mesh"),
-                                     ReadIntAttr(hideoutElement, "x", 0), ReadWorldZ(hideoutElement),
+                                     ReadWorldX(hideoutElement), ReadWorldZ(hideoutElement),
                                      ReadOrientation(hideoutElement), ReadScale(hideoutElement), time);
         for (const TiXmlElement* zombies = hideoutElement->FirstChildElement("zombies"); zombies;
              zombies = zombies->NextSiblingElement("zombies"))
             ReadZombieGroups(zombies, hideout);
     }
-    IMissionRescuePoint* rescue = m_world.AddRescueTrigger(ReadIntAttr(civilians, "civiliansToRescue", 0), x, z);
+    IMissionRescuePoint* rescue = m_world.AddRescueTrigger(ReadLimited(civilians, "civiliansToRescue", 0, 0, kCiviliansLimit), x, z);
     rescue->SetHideout(hideout);
-    rescue->SetCivilianSpawnPos(ReadIntAttr(spawnPos, "x", 0), ReadWorldZ(spawnPos));
+    rescue->SetCivilianSpawnPos(ReadWorldX(spawnPos), ReadWorldZ(spawnPos));
     rescue->AddShapes(ReadShapes(element));
     return rescue;
 }
@@ -311,7 +337,7 @@ void CMission::ReadZombieGroups(const TiXmlElement* element, IMissionHideout* hi
 
 void CMission::ReadZombieGroup(const TiXmlElement* element, IMissionHideout* hideout)
 {
-    const int count = ReadIntAttr(element, "count", 0);
+    const int count = ReadLimited(element, "count", 0, 0, kZombieCountLimit);
     const int type = ZombieTypeFromName(ReadStringAttrOrDefault(element, "type", "base"));
     if (ReadIntAttr(element, "missionNr", 1) > m_missionNumber)
         return;
@@ -324,10 +350,10 @@ void CMission::ReadZombieGroup(const TiXmlElement* element, IMissionHideout* hid
         return;
     }
     MissionRect area;
-    area.x = ReadIntAttr(origin, "x", 0);
+    area.x = ReadWorldX(origin);
     area.z = ReadWorldZ(origin);
-    area.width = ReadIntAttr(spread, "x", 0);
-    area.depth = ReadIntAttr(spread, "y", 0);
+    area.width = ReadLimited(spread, "x", 0, 0, kSizeLimit);
+    area.depth = ReadLimited(spread, "y", 0, 0, kSizeLimit);
     m_world.SpawnZombies(count, type, hideout, area);
     if (hideout)
     {
@@ -360,7 +386,7 @@ void CMission::ReadPickupRepair(const TiXmlElement* element)
 {
     PickupProperties properties;
     ReadEntityProperties(element, properties);
-    m_world.AddHealthGiver(ReadIntAttr(element, "x", 0), ReadWorldZ(element), properties.respawn, properties.quantity);
+    m_world.AddHealthGiver(ReadWorldX(element), ReadWorldZ(element), properties.respawn, properties.quantity);
 }
 
 void CMission::ReadPickupTurbo(const TiXmlElement* element)
@@ -369,7 +395,7 @@ void CMission::ReadPickupTurbo(const TiXmlElement* element)
         return;
     PickupProperties properties;
     ReadEntityProperties(element, properties);
-    m_world.AddTurboGiver(ReadIntAttr(element, "x", 0), ReadWorldZ(element), properties.respawn, properties.quantity);
+    m_world.AddTurboGiver(ReadWorldX(element), ReadWorldZ(element), properties.respawn, properties.quantity);
 }
 
 void CMission::ReadPickupWeapon(const TiXmlElement* element)
@@ -380,14 +406,14 @@ void CMission::ReadPickupWeapon(const TiXmlElement* element)
         return;
     PickupProperties properties;
     ReadEntityProperties(element, properties);
-    m_world.AddWeaponGiver(weaponId, ReadIntAttr(element, "x", 0), ReadWorldZ(element), properties);
+    m_world.AddWeaponGiver(weaponId, ReadWorldX(element), ReadWorldZ(element), properties);
 }
 
 void CMission::ReadPickupMoney(const TiXmlElement* element)
 {
     PickupProperties properties;
     ReadEntityProperties(element, properties);
-    m_world.AddMoneyGiver(ReadStringAttrOrDefault(element, "type", "small"), ReadIntAttr(element, "x", 0),
+    m_world.AddMoneyGiver(ReadStringAttrOrDefault(element, "type", "small"), ReadWorldX(element),
                           ReadWorldZ(element), properties.quantity);
 }
 
@@ -400,7 +426,7 @@ void CMission::ReadCollisionVolumes(const TiXmlElement* element)
 
 void CMission::ReadCollisionVolume(const TiXmlElement* element)
 {
-    m_world.AddCollisionTrigger(ReadIntAttr(element, "x", 0), ReadWorldZ(element), ReadShapes(element));
+    m_world.AddCollisionTrigger(ReadWorldX(element), ReadWorldZ(element), ReadShapes(element));
 }
 
 void CMission::ReadPropMeshes(const TiXmlElement* element)
@@ -412,9 +438,9 @@ void CMission::ReadPropMeshes(const TiXmlElement* element)
 
 void CMission::ReadPropMesh(const TiXmlElement* element)
 {
-    const Ogre::Vector3 position(static_cast<float>(ReadIntAttr(element, "x", 0)),
-                                 static_cast<float>(ReadIntAttr(element, "y", 0)),
-                                 static_cast<float>(-ReadIntAttr(element, "z", 0)));
+    const Ogre::Vector3 position(static_cast<float>(ReadWorldX(element)),
+                                 static_cast<float>(ReadLimited(element, "y", 0, -kCoordinateLimit, kCoordinateLimit)),
+                                 static_cast<float>(ReadWorldZ(element, "z")));
     m_world.AddPropMesh(ReadStringAttrOrDefault(element, "meshFile", "cube.mesh"), position,
                         ReadOrientation(element), ReadScale(element));
 }
@@ -433,9 +459,9 @@ void CMission::ReadWorldParticle(const TiXmlElement* element)
     ReadEntityProperties(element, properties);
     if (properties.particleName.empty())
         properties.particleName = "PEExamples/Blood";
-    const Ogre::Vector3 position(static_cast<float>(ReadIntAttr(element, "x", 0)),
-                                 static_cast<float>(ReadIntAttr(element, "y", 0)),
-                                 static_cast<float>(-ReadIntAttr(element, "z", 0)));
+    const Ogre::Vector3 position(static_cast<float>(ReadWorldX(element)),
+                                 static_cast<float>(ReadLimited(element, "y", 0, -kCoordinateLimit, kCoordinateLimit)),
+                                 static_cast<float>(ReadWorldZ(element, "z")));
     m_world.AddWorldParticle(properties.particleName, position);
 }
 
@@ -456,7 +482,7 @@ void CMission::ReadSubObjective(const TiXmlElement* element)
     case SUBMISSION_TIME_LIMIT:
         if (const TiXmlElement* time = Child(element, "time"))
         {
-            m_subMission.reset(new CSubMissionTimeLimit(this, ReadIntAttr(time, "value", 60)));
+            m_subMission.reset(new CSubMissionTimeLimit(this, ReadLimited(time, "value", 60, 0, kSecondsLimit)));
             return;
         }
         required = "time";
@@ -466,7 +492,7 @@ void CMission::ReadSubObjective(const TiXmlElement* element)
         {
             m_subMission.reset(new CSubMissionZombieTypeKills(
                 this, ZombieTypeFromName(ReadStringAttrOrDefault(zombie, "type", "normal")),
-                ReadIntAttr(zombie, "count", 10)));
+                ReadLimited(zombie, "count", 10, 0, kKillsLimit)));
             return;
         }
         required = "zombie";
@@ -477,7 +503,7 @@ void CMission::ReadSubObjective(const TiXmlElement* element)
     case SUBMISSION_ZOMBIE_ANY_TYPE_KILLS:
         if (const TiXmlElement* zombies = Child(element, "zombies"))
         {
-            m_subMission.reset(new CSubMissionZombieAnyTypeKills(this, ReadIntAttr(zombies, "count", 10)));
+            m_subMission.reset(new CSubMissionZombieAnyTypeKills(this, ReadLimited(zombies, "count", 10, 0, kKillsLimit)));
             return;
         }
         required = "zombies";
@@ -486,7 +512,7 @@ void CMission::ReadSubObjective(const TiXmlElement* element)
         if (const TiXmlElement* area = Child(element, "triggerArea"))
         {
             IMissionZombieArea* zone =
-                m_world.AddZombieArea(ReadIntAttr(area, "radius", 300), ReadIntAttr(area, "x", 0), ReadWorldZ(area));
+                m_world.AddZombieArea(ReadLimited(area, "radius", 300, 0, kSizeLimit), ReadWorldX(area), ReadWorldZ(area));
             for (const TiXmlElement* zombies = area->FirstChildElement("zombies"); zombies;
                  zombies = zombies->NextSiblingElement("zombies"))
                 ReadZombieGroups(zombies, nullptr);
@@ -729,7 +755,7 @@ void CLastMission::LoadMissionFile(const std::string& fileName)
         return;
     }
     m_gameFinish = ReadGameFinishTrigger(finish);
-    m_world.SpawnPlayerCar(Ogre::Vector3(static_cast<float>(ReadIntAttr(safeHouseElement, "x", 0)), 0.0f,
+    m_world.SpawnPlayerCar(Ogre::Vector3(static_cast<float>(ReadWorldX(safeHouseElement)), 0.0f,
                                          static_cast<float>(ReadWorldZ(safeHouseElement))),
                            ReadOrientation(safeHouseElement));
     for (const TiXmlElement* child = root->FirstChildElement(); child; child = child->NextSiblingElement())
@@ -741,7 +767,7 @@ void CLastMission::LoadMissionFile(const std::string& fileName)
 
 IMissionFinishTrigger* CLastMission::ReadGameFinishTrigger(const TiXmlElement* element)
 {
-    IMissionFinishTrigger* finish = m_world.AddGameFinishTrigger(ReadIntAttr(element, "x", 0), ReadWorldZ(element));
+    IMissionFinishTrigger* finish = m_world.AddGameFinishTrigger(ReadWorldX(element), ReadWorldZ(element));
     if (finish)
         finish->AddShapes(ReadShapes(element));
     return finish;

@@ -44,6 +44,9 @@ public:
 
     virtual void Init();
     virtual bool AreObjectivesComplete() const { return m_objectivesComplete != 0; }
+    // Whether a success that is closing may still turn into a failure (an
+    // ordinary mission: survivors eaten while the car waits at the base).
+    virtual bool CanFailAfterSuccess() const { return true; }
     bool IsSubObjectiveCompleted() const override;
     bool IsDoublePoints() const override { return false; }
     virtual void LoadZombieTemplates(const std::string& fileName);
@@ -109,10 +112,14 @@ public:
 
 protected:
     // Objects the world places from a file, "x"/"y" read as world (x, -y).
-    static int ReadWorldZ(const TiXmlElement* element, const char* name = "y");
-    static MissionShapes ReadShapes(const TiXmlElement* element);
-    static Ogre::Quaternion ReadOrientation(const TiXmlElement* element);
-    static Ogre::Vector3 ReadScale(const TiXmlElement* element);
+    // Every number is checked against the limits of its kind at load, with
+    // the file and the element in the error.
+    int ReadWorldX(const TiXmlElement* element, const char* name = "x") const;
+    int ReadWorldZ(const TiXmlElement* element, const char* name = "y") const;
+    int ReadLimited(const TiXmlElement* element, const char* name, int defaultValue, int lowest, int highest) const;
+    MissionShapes ReadShapes(const TiXmlElement* element) const;
+    Ogre::Quaternion ReadOrientation(const TiXmlElement* element) const;
+    Ogre::Vector3 ReadScale(const TiXmlElement* element) const;
     // Pickups and zombie groups of the root (shared files, mission files).
     void ReadPickupElement(const TiXmlElement* element);
     void ReadRootElement(const TiXmlElement* element, IMissionSafeHouse* safeHouse);
@@ -144,6 +151,9 @@ public:
     CLastMission(const std::string& fileName, IMissionWorld& world, MissionServices& services);
 
     bool IsDoublePoints() const override { return true; }
+    // The city goes up on the first outcome: the tough zombies at the finish
+    // wrecking the held car afterwards change nothing.
+    bool CanFailAfterSuccess() const override { return false; }
     void CheckObjectives() override;
     void LoadMissionFile(const std::string& fileName) override;
     virtual IMissionFinishTrigger* ReadGameFinishTrigger(const TiXmlElement* element);

@@ -5,6 +5,7 @@
 #include "GameEngine/Audio/GameSounds.h"
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Menu/MissionStatsScreens.h"
+#include "GameEngine/Mission/ComboSystem.h"
 #include "GameEngine/Mission/GameMissionWorld.h"
 #include "GameEngine/Mission/MissionRewards.h"
 #include "GameEngine/Mission/Mission.h"
@@ -53,7 +54,6 @@ public:
     void ResetInfoScreenId() override {}
 };
 
-IMissionWorld* g_world = nullptr;
 IMissionHud* g_hud = nullptr;
 std::function<void(CMission&)> g_rewards;
 int g_missionId = -1;
@@ -108,8 +108,6 @@ private:
 
 namespace MissionHost
 {
-void SetWorld(IMissionWorld* world) { g_world = world; }
-IMissionWorld* GetWorld() { return g_world; }
 void SetHud(IMissionHud* hud) { g_hud = hud; }
 void SetRewardsPayer(std::function<void(CMission&)> payer) { g_rewards = std::move(payer); }
 
@@ -213,27 +211,19 @@ int LoadMission(int missionNumber)
     IMissionHud& hud = GetGameServices().GetHud();
     hud.ResetInfoScreenId();
     hud.SetSafeHouseIconsVisible(false);
-    if (gGameWorld && !g_world)
-    {
-        g_missionId = -1;
-        InstallWorldHooks(nullptr);
-        InstallMissionFactories();
-        return gGameWorld->LoadMission();
-    }
-    if (CMission* old = GetCurrentMission())
-        GetEntityManager().MarkForCleanUp(old->GetID());
     g_missionId = -1;
     InstallWorldHooks(nullptr);
-    if (!g_world)
+    if (!gGameWorld)
     {
         if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
             log->logMessage("No game world to load mission " + std::to_string(missionNumber) + " into");
         return missionNumber;
     }
-    CMission* mission = CreateMission(missionNumber, *g_world, GetGameServices());
-    g_missionId = mission->GetID();
-    InstallWorldHooks(mission);
-    return mission->GetMissionNumber();
+    // A combo still running when the last mission ended pays nothing into
+    // this one.
+    GetComboSystem().ResetForMission();
+    InstallMissionFactories();
+    return gGameWorld->LoadMission();
 }
 
 void UpdateCurrentMission(float dt)

@@ -65,10 +65,17 @@ void CMissionStateGlobal::Execute(CMission* mission, float dt)
     if (ISubMission* objective = mission->GetSubMission())
         objective->Update(dt);
 
+    // A mission ends once: a failure is final, and each end state restarts
+    // its closing time, so switching back and forth would never hand over.
     CStateMachine<CMission>* fsm = mission->GetFSM();
-    if (!fsm->IsInState(MISSION_STATE_FAILED) && (mission->IsCarWrecked() || mission->IsFailed()))
+    if (fsm->IsInState(MISSION_STATE_FAILED))
+        return;
+    const bool succeeding = fsm->IsInState(MISSION_STATE_COMPLETED);
+    if (succeeding && !mission->CanFailAfterSuccess())
+        return;
+    if (mission->IsCarWrecked() || mission->IsFailed())
         fsm->SetCurrentState(new CMissionFailed);
-    else if (mission->AreObjectivesComplete() && !fsm->IsInState(MISSION_STATE_COMPLETED))
+    else if (mission->AreObjectivesComplete() && !succeeding)
         fsm->SetCurrentState(new CMissionComplited);
 }
 

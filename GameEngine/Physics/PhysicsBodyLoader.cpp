@@ -1,4 +1,5 @@
 #include "GameEngine/Physics/PhysicsBodyLoader.h"
+#include "SceneLoader/OgreMaxUtilities.h"
 
 #include "GameEngine/VXFileLoader.h"
 #include "Platform/Physics/CookedMesh.h"
@@ -114,7 +115,7 @@ void BodyLoader::LoadDescriptionFile(const std::string& path)
 void BodyLoader::LoadDescriptionText(const std::string& text, const std::string& path)
 {
     TiXmlDocument document;
-    document.Parse(text.c_str());
+    OgreMaxUtilities::ParseXmlText(document, text);
     if (document.Error())
         BadFile(path, std::string("XML error: ") + document.ErrorDesc() + " at line " +
                           std::to_string(document.ErrorRow()));

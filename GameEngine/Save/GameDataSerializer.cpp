@@ -289,6 +289,9 @@ void CGameDataSerializer::Apply(const SaveFileRecord& r, PlayerInfo& player)
 
 bool CGameDataSerializer::Load(PlayerInfo& player, const std::string& path)
 {
+    // A save killed before its rename left only its temporary file: the
+    // save itself is the last whole one.
+    VX::RemoveStaleTemporary(path);
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open())
         ThrowInvalidState("Unable to load " + path, "CGameDataSerializer::Load", kLoadErrorLine);

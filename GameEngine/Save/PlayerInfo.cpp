@@ -4,6 +4,8 @@
 #include "GameEngine/Vehicle/WeaponArsenal.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -165,16 +167,23 @@ PlayerInfo& GetPlayerInfo()
     return *player;
 }
 
+namespace
+{
+// A save holds any figure up to INT32_MAX; the next mission's figures stop
+// there instead of wrapping.
+void AddFigure(std::int32_t& total, float figure)
+{
+    const double sum = double(total) + std::clamp(double(figure), 0.0, double(INT32_MAX));
+    total = static_cast<std::int32_t>(std::min(std::trunc(sum), double(INT32_MAX)));
+}
+} // namespace
+
 void AccumulateMissionStatistics(PlayerInfo& player, const MissionResults& r)
 {
     auto& s = *player.statistics;
-    s[0] += static_cast<int>(r.normalKills);
-    s[1] += static_cast<int>(r.toughKills);
-    s[2] += static_cast<int>(r.throwerKills);
-    s[3] += static_cast<int>(r.dogKills);
-    s[4] += static_cast<int>(r.explodingKills);
-    s[5] += static_cast<int>(r.rescued);
-    s[6] += static_cast<int>(r.eaten);
-    s[7] += static_cast<int>(r.elapsedSeconds);
+    const float figures[kStatisticsCount] = {r.normalKills, r.toughKills, r.throwerKills, r.dogKills,
+                                             r.explodingKills, r.rescued, r.eaten, r.elapsedSeconds};
+    for (int i = 0; i < kStatisticsCount; ++i)
+        AddFigure(s[i], std::isfinite(figures[i]) ? figures[i] : 0.0f);
     player.AddCash(r.cashEarned);
 }

@@ -1,4 +1,5 @@
 #include "GameEngine/Scene/ShaderConfiguratorCallback.h"
+#include "GameEngine/Scene/ScriptBlockCheck.h"
 
 #include <OgreHighLevelGpuProgram.h>
 #include <OgreHighLevelGpuProgramManager.h>
@@ -24,6 +25,11 @@ std::string ShaderConfiguratorCallback::DefinesFor(const std::string& name, cons
         noShadow = 0;
     return "MAX_LIGHTS_COUNT=" + m[2].str() + ",NO_SHADOW=" + std::to_string(noShadow) +
            ",PCF=" + std::to_string(pcf);
+}
+
+void ShaderConfiguratorCallback::preConversion(Ogre::ScriptCompiler* compiler, Ogre::ConcreteNodeListPtr nodes)
+{
+    RefuseUnclosedBlocks(compiler, nodes);
 }
 
 bool ShaderConfiguratorCallback::handleEvent(Ogre::ScriptCompiler*, Ogre::ScriptCompilerEvent* evt, void* retval)

@@ -1,4 +1,5 @@
 #include "GameEngine/Vehicle/CarFileDocument.h"
+#include "SceneLoader/OgreMaxUtilities.h"
 
 #include <OgreLogManager.h>
 #include <OgreResourceGroupManager.h>
@@ -15,7 +16,7 @@ void LogCarFileMessage(const std::string& message)
 bool ParseCarFileText(const std::string& text, const std::string& name, TiXmlDocument& document)
 {
     document.Clear();
-    document.Parse(text.c_str());
+    OgreMaxUtilities::ParseXmlText(document, text);
     if (document.Error())
     {
         LogCarFileMessage("Car file " + name + ": " + document.ErrorDesc() + " at line " +

@@ -27,8 +27,9 @@ const std::string RailgunProjectileMeshes[3] = {"Meshes/Projectiles/projectile_r
 
 namespace
 {
-// Shots stop at static entity bodies, destroyable bodies and zombies.
-constexpr unsigned kShotRayMask = (1u << 0) | (1u << 1) | (1u << 3);
+// A rocket's ray leaves the zombies to the entity test: a zombie struck
+// squarely takes the direct hit and then the blast.
+constexpr unsigned kRocketRayMask = (1u << 0) | (1u << 1);
 constexpr double kSegmentQueryRadius = 30.0;
 constexpr double kSegmentHitDistance = 25.0;
 constexpr double kRailgunQueryRadius = 1000.0;
@@ -79,7 +80,7 @@ void CProjectile::Move(const Vector2D& step)
     SetPosition(GetPosition() + Ogre::Vector3(float(step.x), 0.0f, float(step.y)));
 }
 
-bool CProjectile::RayHitsWorld(const Vector2D& step, Ogre::Vector3* point) const
+bool CProjectile::RayHitsWorld(const Vector2D& step, Ogre::Vector3* point, unsigned groupMask) const
 {
     const VX::Physics::Scene* scene = GetVehicleWorld().physicsScene;
     const double length = step.Length();
@@ -89,7 +90,7 @@ bool CProjectile::RayHitsWorld(const Vector2D& step, Ogre::Vector3* point) const
     const Ogre::Vector3 origin(float(p.x - step.x), 10.0f, float(p.z - step.y));
     const Ogre::Vector3 direction(float(step.x / length), 0.0f, float(step.y / length));
     const VX::Physics::RaycastHit hit =
-        scene->RaycastClosestShape(origin, direction, VX::Physics::ST_All, kShotRayMask, float(2 * length));
+        scene->RaycastClosestShape(origin, direction, VX::Physics::ST_All, groupMask, float(2 * length));
     if (hit.hit && point)
         *point = hit.point;
     return hit.hit;
@@ -294,7 +295,7 @@ void CRocket::Update(float dt)
         MarkForCleanUp(*this);
         return;
     }
-    if (RayHitsWorld(step, nullptr))
+    if (RayHitsWorld(step, nullptr, kRocketRayMask))
     {
         m_done = true;
         DealBlastDamage(m_blastRadius);

@@ -39,7 +39,10 @@ protected:
     void Move(const Vector2D& step);
     // A ray along the step from one step behind the node, twice the step
     // long, against static, destroyable and zombie shapes.
-    bool RayHitsWorld(const Vector2D& step, Ogre::Vector3* point) const;
+    // Against the shapes of the groups of the mask (static, destroyable and
+    // zombies unless told otherwise).
+    bool RayHitsWorld(const Vector2D& step, Ogre::Vector3* point, unsigned groupMask = kShotRayMask) const;
+    static constexpr unsigned kShotRayMask = (1u << 0) | (1u << 1) | (1u << 3);
     void AddToCellSpace();
     Ogre::SceneNode* CreateNode(const std::string& name, const Ogre::Vector3& position, const Vector2D& direction);
     void SendDamage(CBaseEntity* target, const Ogre::Vector3& force, float damage, bool explosive, int comboKind);

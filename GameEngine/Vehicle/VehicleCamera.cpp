@@ -20,10 +20,11 @@ constexpr float kAbove = 600;
 
 float ParseFloat(const std::string& text, float fallback)
 {
-    // Accepts "0.5f" as the settings file writes it.
+    // Accepts "0.5f" as the settings file writes it; "nan" would pass the
+    // clamp and spin the camera.
     char* end = nullptr;
     float v = std::strtof(text.c_str(), &end);
-    return end == text.c_str() ? fallback : v;
+    return end == text.c_str() || !std::isfinite(v) ? fallback : v;
 }
 
 int ParseInt(const std::string& text, int fallback)
@@ -236,11 +237,19 @@ void CVehicleCamera::Place(const Ogre::Vector3& carPos, const Ogre::Vector2& eye
     // The audio system may hang the camera under its own listener node:
     // move whichever node carries it.
     Ogre::SceneNode* node = m_camera ? m_camera->getParentSceneNode() : m_node;
-    if (node)
-    {
-        node->_setDerivedPosition(m_eye);
-        node->lookAt(m_target, Ogre::Node::TS_WORLD);
-    }
+    if (!node)
+        return;
+    node->_setDerivedPosition(m_eye);
+    // Turned with the world's up as its yaw axis: a node's own lookAt takes
+    // the shortest arc from its last direction, which rolls the view a
+    // little more at every turn until the car no longer points up the
+    // screen (or points down it).
+    const Ogre::Vector3 back = (m_eye - m_target).normalisedCopy();
+    const Ogre::Vector3 right = Ogre::Vector3::UNIT_Y.crossProduct(back);
+    if (right.squaredLength() < 1e-8f)
+        return;
+    const Ogre::Vector3 x = right.normalisedCopy();
+    node->_setDerivedOrientation(Ogre::Quaternion(x, back.crossProduct(x), back));
 }
 
 void CVehicleCamera::UpdateStatic(const CarView& car)

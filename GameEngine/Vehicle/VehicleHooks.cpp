@@ -5,6 +5,8 @@
 #include "GameEngine/Audio/AudioSystem.h"
 #include "GameEngine/Audio/GameSounds.h"
 #include "GameEngine/Effects/Skidmark.h"
+#include "GameEngine/Entities/CellSpace.h"
+#include "GameEngine/World/GameWorld.h"
 #include "GameEngine/Application/ConsoleCommands.h"
 #include "GameEngine/Application/Vorlanx.h"
 #include "GameEngine/Application/TalvorOgreConfig.h"
@@ -24,6 +26,7 @@
 
 #include <OgreSceneNode.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace
@@ -101,6 +104,19 @@ void InstallVehicleAudio()
             return false;
         speed = car->GetForwardSpeed();
         return true;
+    };
+    // The distant moan picks its zombie among those around the car.
+    VX::Audio::GetAudioHooks().entitiesNearPlayerCar = [](float radius) {
+        std::vector<VX::Audio::NearbyEntity> near;
+        CVehicle* car = GetPlayerInfo().car;
+        CCellSpace* cells = gGameWorld ? gGameWorld->GetCellSpace() : nullptr;
+        if (!car || !cells)
+            return near;
+        const Vector2D p = car->GetCellPosition();
+        const int rings = static_cast<int>(std::ceil(radius / CCellSpace::kCellWidth));
+        for (CWorldEntity* e : cells->FindNeighbours(rings, p.x, p.y, radius))
+            near.push_back({e->GetEntityType(), e->GetSceneNode()});
+        return near;
     };
     // The engine stream plays the player's car: its loop point moves that
     // car's engine sound on (up a gear while the throttle is held).

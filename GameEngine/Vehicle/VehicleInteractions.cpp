@@ -223,6 +223,9 @@ void CVehicle::UnloadPassengers()
     // Taken first: a passenger answering at once must not see the list.
     std::list<CBaseEntity*> passengers;
     passengers.swap(m_passengers);
+    // With nobody aboard nobody gets out to release the car.
+    if (passengers.empty() && m_passengersAboard <= 0)
+        m_held = false;
     double delay = 0.0;
     for (CBaseEntity* passenger : passengers)
     {
@@ -265,6 +268,9 @@ bool CVehicle::HandleMessage(const Telegram& msg)
         {
             const int32_t n = *static_cast<const int32_t*>(msg.extraInfo);
             m_passengersExpected = {n, n};
+            // Nobody is coming: nothing to wait for.
+            if (n <= 0)
+                m_held = false;
         }
         break;
     case MSG_DAMAGE:

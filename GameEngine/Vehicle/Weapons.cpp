@@ -34,6 +34,18 @@ bool IsRealParameter(int p)
     return p == WeaponParams::kDamage || p == WeaponParams::kFireFrequency;
 }
 
+// Far above anything a weapon file needs, and low enough that the weapons'
+// conversions to int and their products stay defined.
+const double kParameterLimits[WeaponParams::kParameterCount] = {
+    100000, // maxSpeed
+    100000, // damage
+    100000, // clipSize
+    1000,   // fireFreqInOneSecond
+    100000, // range
+    10000,  // blastRadius
+    360,    // fov
+};
+
 void StopLoopSound()
 {
     if (const auto& stop = GetWeaponWorld().stopWeaponLoopSound)
@@ -54,8 +66,9 @@ void UpdateLoopSound()
 // An absent or empty "value" reads 0. Anything else must be a number that
 // is not negative, and a whole one for the counting parameters (speed,
 // clip, range, blast radius, cone angle).
-double ReadParameter(const TiXmlElement* e, const char* level, bool real, const std::string& file)
+double ReadParameter(const TiXmlElement* e, const char* level, int parameter, const std::string& file)
 {
+    const bool real = IsRealParameter(parameter);
     const char* text = e->Attribute("value");
     if (!text || !*text)
         return 0;
@@ -68,8 +81,13 @@ double ReadParameter(const TiXmlElement* e, const char* level, bool real, const 
         FailWeaponFile(file, where + " is not a number");
     if (v < 0)
         FailWeaponFile(file, where + " is negative");
-    if (!real && (v != std::floor(v) || v > 4294967295.0))
+    if (!real && v != std::floor(v))
         FailWeaponFile(file, where + " is not a whole number");
+    if (v > kParameterLimits[parameter])
+        FailWeaponFile(file, where + " is above " + std::to_string(int(kParameterLimits[parameter])));
+    // A weapon that waits 1 / 0 seconds fires once and never again.
+    if (parameter == WeaponParams::kFireFrequency && v <= 0)
+        FailWeaponFile(file, where + " must be above 0");
     return v;
 }
 
@@ -97,7 +115,7 @@ void ReadWeaponParams(const TiXmlDocument& document, const std::string& fileName
         for (int p = 0; p < WeaponParams::kParameterCount; ++p)
             if (const TiXmlElement* e = level->FirstChildElement(WeaponParams::kElementNames[p]))
                 params.values[WeaponParams::kLevelCount * p + l] =
-                    ReadParameter(e, level->Value(), IsRealParameter(p), fileName);
+                    ReadParameter(e, level->Value(), p, fileName);
     }
 }
 

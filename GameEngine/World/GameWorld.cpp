@@ -1,6 +1,8 @@
 #include "GameEngine/World/GameWorld.h"
 
 #include "GameEngine/Entities/CellSpace.h"
+#include "GameEngine/Physics/PhysicsSceneSetup.h"
+#include "Platform/Physics/Scene.h"
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Entities/MovingEntity.h"
 #include "GameEngine/Vehicle/VehicleWorld.h"
@@ -12,6 +14,19 @@
 #include <OgreStringConverter.h>
 
 CGameWorld* gGameWorld = nullptr;
+
+float GroundHeightAt(double x, double z, float fromHeight)
+{
+    const VX::Physics::Scene* scene = gGameWorld ? gGameWorld->GetPhysicsScene() : nullptr;
+    if (!scene)
+        return fromHeight;
+    constexpr float kSearchDepth = 200.0f;
+    const Ogre::Vector3 from(float(x), fromHeight + kGroundStepHeight, float(z));
+    const unsigned floors = VX::Physics::GroupBit(VX::CG_Static) | VX::Physics::GroupBit(VX::CG_Ground);
+    const VX::Physics::RaycastHit hit = scene->RaycastClosestShape(
+        from, Ogre::Vector3::NEGATIVE_UNIT_Y, VX::Physics::ST_Static, floors, kGroundStepHeight + kSearchDepth);
+    return hit.hit ? hit.point.y : fromHeight;
+}
 
 GameWorldFactories& GetGameWorldFactories()
 {

@@ -128,3 +128,10 @@ private:
 };
 
 extern CGameWorld* gGameWorld;
+
+// The highest step (a pavement's kerb) a walker goes up onto.
+constexpr float kGroundStepHeight = 12.0f;
+// The height of the ground under (x, z) in the game world's physics scene,
+// looked for from a step above the given height down: the road, or a
+// pavement slab of the city. The given height without a scene or a floor.
+float GroundHeightAt(double x, double z, float fromHeight);

@@ -19,6 +19,9 @@ double RandomFraction() { return WorldRandomFraction(); }
 
 // Feeler rays see static entity bodies, destroyable bodies, zombies and the car.
 constexpr unsigned kFeelerRayMask = 75;
+// Avoidance push per unit of a feeler's reach past the obstacle: a feeler
+// touching at a fifth of its length turns a zombie within a couple of frames.
+constexpr double kAvoidancePerUnit = 60.0;
 
 bool Shoulders(int type) { return type == ZOMBIE_TOUGH || type == ZOMBIE_EXPLODING; }
 } // namespace
@@ -153,7 +156,7 @@ Vector2D CSteeringBehavior::AvoidObstacles()
             continue;
         const Vector2D dir = toFeeler / reach;
         const VX::Physics::RaycastHit hit =
-            scene->RaycastClosestShape(Ogre::Vector3(float(s.x), 12.0f, float(s.y)),
+            scene->RaycastClosestShape(Ogre::Vector3(float(s.x), position.y + 12.0f, float(s.y)),
                                        Ogre::Vector3(float(dir.x), 0.0f, float(dir.y)), VX::Physics::ST_All,
                                        kFeelerRayMask, float(reach));
         if (!hit.hit)
@@ -172,9 +175,9 @@ Vector2D CSteeringBehavior::AvoidObstacles()
             m_owner->SetObstacleContact(kObstacleStatic);
         }
 
-        // The push grows with the distance of the feeler's end from the
-        // world origin; the zombie's velocity cap keeps it in bounds.
-        const double M = F.Length();
+        // The deeper the feeler reaches into the obstacle, the harder the
+        // push: the same wherever in the city the zombie stands.
+        const double M = (L - A) * kAvoidancePerUnit;
         if (On(STEER_PURSUIT) && kind != 1 && kind != 4 && A < 0.2 * L)
             return Vector2D(n.x, n.z) * M;
         if (A < 0.3 * L && kind == 4)

@@ -12,6 +12,8 @@
 #include "GameEngine/World/ZombieWorldHooks.h"
 #include "Platform/Physics/Scene.h"
 
+#include <OgreEntity.h>
+
 #include "GameEngine/Application/Profiling.h"
 
 namespace
@@ -38,6 +40,22 @@ CThrowerZombie::CThrowerZombie(float health, float damage, float attackFrequency
 
 std::string CThrowerZombie::GetMeshName() const { return "Meshes/Zombies/zombie_thrower_fat_female.mesh"; }
 
+namespace
+{
+// A ray aimed at a house ends on its walls: what it hits there is the house
+// itself (its own body, or the city's collision at the house's place).
+bool PartOfTarget(const VX::Physics::RaycastHit& hit, const CWorldEntity& target)
+{
+    if (hit.owner == &target)
+        return true;
+    if (hit.owner || !target.GetMeshEntity())
+        return false;
+    Ogre::AxisAlignedBox box = target.GetMeshEntity()->getWorldBoundingBox(true);
+    box.setExtents(box.getMinimum() - Ogre::Vector3(2.0f), box.getMaximum() + Ogre::Vector3(2.0f));
+    return box.contains(hit.point);
+}
+} // namespace
+
 bool CThrowerZombie::CanAttack(CBaseEntity* target)
 {
     auto* t = dynamic_cast<CWorldEntity*>(target);
@@ -54,12 +72,18 @@ bool CThrowerZombie::CanAttack(CBaseEntity* target)
         if (d > 0)
         {
             const Ogre::Vector3 dir(float((there.x - me.x) / d), 0.0f, float((there.y - me.y) / d));
-            if (scene->RaycastAnyShape(Ogre::Vector3(float(me.x), 10.0f, float(me.y)), dir, VX::Physics::ST_All, 3u,
-                                       float(d)))
+            const Ogre::Vector3 eye(float(me.x), GetPosition().y + kEyeHeight, float(me.y));
+            const VX::Physics::RaycastHit hit =
+                scene->RaycastClosestShape(eye, dir, VX::Physics::ST_All, 3u, float(d));
+            if (hit.hit && !PartOfTarget(hit, *t))
                 return false;
         }
     }
-    return m_carNearTimer && m_carNearTimer->IsReady();
+    // The car must have been near long enough; a house stands there anyway
+    // (with pursuit off the car-near timer does not even exist).
+    if (t == ZombiePlayerCar())
+        return m_carNearTimer && m_carNearTimer->IsReady();
+    return true;
 }
 
 void CThrowerZombie::Attack()

@@ -203,13 +203,18 @@ void CTriggerRescue::Show()
 
 bool CTriggerRescue::Finished() const
 {
-    return m_rescued == m_civiliansToRescue || (m_hideOut && m_hideOut->GetHealth() <= 0);
+    return m_rescued >= m_civiliansToRescue || (m_hideOut && m_hideOut->GetHealth() <= 0);
 }
+
+bool CTriggerRescue::AllSentOut() const { return m_spawned >= m_civiliansToRescue; }
 
 void CTriggerRescue::Update(float dt)
 {
     if (Finished())
     {
+        // Its info goes with it: a zombie counter left on the HUD would
+        // never be refreshed nor hidden again.
+        m_stateMachine->RemoveCurrent();
         m_node->detachAllObjects();
         return;
     }
@@ -244,7 +249,9 @@ void CTriggerRescue::CountZombies()
 
 void CTriggerRescue::OnVehicleNear(CWorldEntity* car)
 {
-    if (m_rescued == m_civiliansToRescue)
+    // Once the last survivor has come out there is nobody to wait for: the
+    // car is never held here for a rescue that brings no one.
+    if (m_rescued >= m_civiliansToRescue || AllSentOut())
     {
         m_node->detachAllObjects();
         return;
@@ -284,7 +291,8 @@ void CTriggerRescue::StartRescue(CWorldEntity& car, int freeSeats)
     InfoScreen(3);
     SetHeld(car);
     Hide();
-    const int n = std::clamp(m_civiliansToRescue - m_rescued, 0, std::max(freeSeats, 0));
+    // Those already sent out may still be on their way to the safe house.
+    const int n = std::clamp(m_civiliansToRescue - m_spawned, 0, std::max(freeSeats, 0));
     for (int i = 0; i < n; ++i)
     {
         d.SendTelegram(GetID(), GetID(), MSG_RESCUE_SPAWN_TICK, nullptr, kSpawnInterval * i);
@@ -296,7 +304,7 @@ void CTriggerRescue::StartRescue(CWorldEntity& car, int freeSeats)
     m_waiting = false;
     if (w.setCustomInfoScreen)
         w.setCustomInfoScreen("", 10.0f);
-    if (m_spawned == m_civiliansToRescue)
+    if (AllSentOut())
     {
         if (w.setCustomInfoScreen)
             w.setCustomInfoScreen(DialogueMaterial(), float(m_displayTime));
@@ -325,6 +333,9 @@ bool CTriggerRescue::HandleMessage(const Telegram& msg)
         break;
     }
     case MSG_ACTIVATE_TRIGGER:
+        // An emptied hideout has no one left to wait: its arrow stays off.
+        if (AllSentOut())
+            break;
         m_waiting = true;
         Show();
         break;

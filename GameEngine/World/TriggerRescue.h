@@ -114,6 +114,7 @@ public:
 
 private:
     bool Finished() const;
+    bool AllSentOut() const;
     void StartRescue(CWorldEntity& car, int freeSeats);
     void CountZombies();
 

@@ -255,6 +255,7 @@ void CBaseZombie::CreateEntity()
     PlayAnimation(ZANIM_WALK1 + std::rand() % 3, true);
     m_stateMachine->ChangeState(new CWalk());
     SetMaterial();
+    SettleOnGround();
     CreateCollisionBody();
 }
 
@@ -311,6 +312,15 @@ void CBaseZombie::CreateMarker()
     }
 }
 
+void CBaseZombie::SettleOnGround()
+{
+    if (!m_node)
+        return;
+    Ogre::Vector3 p = GetPosition();
+    p.y = ::GroundHeightAt(p.x, p.z, p.y);
+    SetPosition(p);
+}
+
 bool CBaseZombie::IsCarNearLongEnough()
 {
     CMovingEntity* car = ZombiePlayerCar();
@@ -347,7 +357,7 @@ void CBaseZombie::UpdateBody(float dt, bool keepAlive)
         if (auto* body = dynamic_cast<VX::Physics::Body*>(m_body))
         {
             const Ogre::Vector3 p = GetPosition();
-            body->MoveGlobalPosition(Ogre::Vector3(p.x, 6.0f, p.z));
+            body->MoveGlobalPosition(Ogre::Vector3(p.x, p.y + 6.0f, p.z));
         }
     }
     else
@@ -520,20 +530,25 @@ void CBaseZombie::UpdateMovement(float dt)
         m_side = m_heading.Perp();
     }
     const Ogre::Vector3 position = GetPosition();
-    const Ogre::Vector3 next(float(position.x + m_velocity.x * dt), position.y, float(position.z + m_velocity.y * dt));
+    // The zombie walks on the ground it meets: up onto a pavement, down onto
+    // the road.
+    const double nextX = position.x + m_velocity.x * dt, nextZ = position.z + m_velocity.y * dt;
+    const Ogre::Vector3 next(float(nextX), ::GroundHeightAt(nextX, nextZ, position.y), float(nextZ));
 
-    // A zombie that cannot see the car has no interest in it.
+    // A zombie that cannot see the car has no interest in it. It looks from
+    // its eyes, above the slab it may stand on.
     m_carInterestDistance = m_carInterestBase;
     CMovingEntity* car = ZombiePlayerCar();
     const VX::Physics::Scene* scene = gGameWorld ? gGameWorld->GetPhysicsScene() : nullptr;
     if (car && scene)
     {
-        Ogre::Vector3 toCar = car->GetPosition() - position;
+        const Ogre::Vector3 eye = position + Ogre::Vector3(0, kEyeHeight, 0);
+        Ogre::Vector3 toCar = car->GetPosition() - eye;
         const float distance = toCar.length();
         if (distance > 0)
         {
             toCar /= distance;
-            if (scene->RaycastAnyShape(position, toCar, VX::Physics::ST_All, 3u, distance))
+            if (scene->RaycastAnyShape(eye, toCar, VX::Physics::ST_All, 3u, distance))
                 m_carInterestDistance = 0;
         }
     }

@@ -70,6 +70,11 @@ public:
     virtual void BreakIntoParts(float fx, float fy, float fz, bool scatter);
     virtual void SetOnFire();
 
+    // Zombies see from this height above the ground they stand on.
+    static constexpr float kEyeHeight = 10.0f;
+    // Stands it on the ground under it (see GroundHeightAt).
+    void SettleOnGround();
+
     void PlayAnimation(int id, bool randomStart);
     // Length of an animation of the mesh (the default without one).
     float GetAnimationLength(int id) const;

@@ -65,8 +65,12 @@ const char* const kTypeFiles[] = {"Scripts/Zombies/BaseZombie.xml", "Scripts/Zom
     OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS, file + ": " + what, "CZombieSpawner::LoadZombieParams");
 }
 
+// Every tuning value is a size, a time, a speed or a count; a million is far
+// above any of them and keeps the draws' whole-number spans defined.
+constexpr double kLargestValue = 1000000;
+
 // An absent or empty attribute gives the default; anything else must be a
-// finite number.
+// finite number within the limits.
 float ReadNumber(const TiXmlElement* e, const char* attribute, float fallback, const std::string& file)
 {
     const char* text = e->Attribute(attribute);
@@ -79,6 +83,9 @@ float ReadNumber(const TiXmlElement* e, const char* attribute, float fallback, c
     if (end == text || *end != '\0' || !std::isfinite(v))
         Fail(file, std::string("\"") + e->Value() + "\" attribute \"" + attribute + "\" is not a number: \"" + text
                        + "\"");
+    if (std::fabs(v) > kLargestValue)
+        Fail(file, std::string("\"") + e->Value() + "\" attribute \"" + attribute + "\" value \"" + text
+                       + "\" is outside -1000000..1000000");
     return float(v);
 }
 
@@ -106,7 +113,15 @@ void ReadZombieParams(const TiXmlElement* root, const std::string& file, ZombieP
         Fail(file, "the file has no root element");
     for (const ValueField& f : kValues)
         if (const TiXmlElement* e = root->FirstChildElement(f.element))
+        {
             params.*f.value = ReadNumber(e, "value", f.defaultValue, file);
+            // The steering force divides the zombie's motion, and a zombie
+            // that may not turn never leaves its first heading.
+            const bool mustBePositive = f.value == &ZombieParams::steeringForce || f.value == &ZombieParams::maxRotate;
+            if (mustBePositive && !(params.*f.value > 0))
+                Fail(file, std::string("\"") + f.element + "\" value " + Ogre::StringConverter::toString(params.*f.value)
+                               + " must be above 0");
+        }
     for (const RangeField& f : kRanges)
         if (const TiXmlElement* e = root->FirstChildElement(f.element))
         {

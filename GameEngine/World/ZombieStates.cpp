@@ -249,15 +249,19 @@ void CZombieStateGlobal::Execute(CBaseZombie* z, float)
         m_nextDecisionTime = now + RandomFraction();
     }
 
-    if (!z->IsCarNearLongEnough() && !IsIn(z, ZSTATE_IDLE) && z->GetIdleTimeBeforeAttack() != 0
-        && z->GetCarInterestDistance() != 0)
+    // Waiting for the car is for a zombie with nothing else to do: one that
+    // besieges its house goes on with it.
+    if (!z->IsCarNearLongEnough() && !IsIn(z, ZSTATE_IDLE) && !IsIn(z, ZSTATE_ATTACK_BUILDING)
+        && z->GetIdleTimeBeforeAttack() != 0 && z->GetCarInterestDistance() != 0)
         Change(z, new CIdle(z->GetIdleTimeBeforeAttack()));
 
-    // Crushed: pushed into a wall by the car.
+    // Crushed: pushed into a wall by the car. The sphere stands above the
+    // floor the zombie is on and above a kerb beside it: only a wall counts.
     if (OutsideForce(z) && gGameWorld && gGameWorld->GetPhysicsScene())
     {
-        const Ogre::Vector3 centre = z->GetPosition() + Ogre::Vector3(0, 5, 0);
-        if (gGameWorld->GetPhysicsScene()->OverlapSphere(centre, 10.0f, VX::Physics::ST_Static,
+        constexpr float kRadius = 10.0f;
+        const Ogre::Vector3 centre = z->GetPosition() + Ogre::Vector3(0, kGroundStepHeight + kRadius, 0);
+        if (gGameWorld->GetPhysicsScene()->OverlapSphere(centre, kRadius, VX::Physics::ST_Static,
                                                          VX::Physics::GroupBit(VX::CG_Static)))
             KillSelf(z);
     }

@@ -1,9 +1,15 @@
 #include "Platform/System/UserDataFolder.h"
 
+#include <OgreLogManager.h>
+
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <mutex>
+#include <set>
 
 namespace
 {
@@ -33,6 +39,20 @@ bool MakeFolders(const std::string& path)
 }
 } // namespace
 
+void ReportUserFileProblem(const std::string& message)
+{
+    static std::mutex lock;
+    static std::set<std::string> said;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (!said.insert(message).second)
+            return;
+    }
+    std::cerr << "Vorlanx: " << message << std::endl;
+    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
+        log->logWarning(message);
+}
+
 bool MakeFolder(const std::string& path)
 {
     if (::mkdir(path.c_str(), 0755) == 0)
@@ -49,8 +69,16 @@ std::string GetUserDataFolder()
     if (base.empty())
         return ".";
     const std::string folder = base + "/Vorlanx";
-    if (!MakeFolders(folder) || !MakeFolder(folder + "/Save"))
+    if (!MakeFolders(folder))
+    {
+        ReportUserFileProblem("cannot make the per-user folder '" + folder + "' (" + std::strerror(errno)
+                              + "): the game keeps its files in the working folder");
         return ".";
+    }
+    // The settings and the log still belong here when only the save folder
+    // is blocked; the save itself then fails with its own message.
+    if (!MakeFolder(folder + "/Save"))
+        ReportUserFileProblem("'" + folder + "/Save' is not a folder: the progress cannot be saved or loaded");
     return folder;
 }
 

@@ -13,3 +13,7 @@ bool MakeFolder(const std::string& path);
 
 // GetUserDataFolder() + "/" + fileName.
 std::string GetUserDataPath(const std::string& fileName);
+
+// A per-user file or folder the game cannot use: said once per message on
+// stderr and in the engine's log (when there is one), and the game goes on.
+void ReportUserFileProblem(const std::string& message);

@@ -38,18 +38,17 @@ TEST_F(LoggerTest, WritesTheVersionLineThenStampedMessages)
     EXPECT_FALSE(std::getline(in, line)) << line;
 }
 
-TEST_F(LoggerTest, UnopenableFileRaises)
+TEST_F(LoggerTest, AnUnopenableFileIsSaidOnStderrAndTheLogGoesOn)
 {
     Ogre::LogManager logs;
     Ogre::Log* log = logs.createLog("unused.log", true, false, true);
     VX::Logger logger;
-    try
-    {
-        logger.Init((m_root / "no" / "such" / "Ogre.log").string(), log);
-        FAIL() << "no exception";
-    }
-    catch (const Ogre::Exception& e)
-    {
-        EXPECT_EQ(e.getDescription(), "Can't open log file.");
-    }
+    const std::string path = (m_root / "no" / "such" / "Ogre.log").string();
+    ::testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(logger.Init(path, log));
+    log->logMessage("still logged");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot write the log file '" + path + "' (No such file or directory): the log is not kept"),
+              std::string::npos)
+        << said;
 }

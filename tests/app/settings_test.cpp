@@ -74,21 +74,39 @@ TEST_F(SettingsTest, GarbageFileRestoresWithoutCrashing)
     EXPECT_EQ(config.GetSetting("", "x"), "");
 }
 
-TEST_F(SettingsTest, FailedSaveRaisesAndLeavesTheOldFileWhole)
+TEST_F(SettingsTest, FailedSaveIsSaidOnceWithFileAndReasonAndLeavesTheOldFileWhole)
 {
     WriteBytes(UserFolder() / "Vorlanx.cfg", "[General]\nBloom=Off\n");
     std::filesystem::create_directories(UserFolder() / "Vorlanx.cfg.tmp"); // blocks the write
     VorlanxConfig config;
     config.SetSetting("Bloom", "On");
-    try
-    {
-        config.SaveConfig();
-        FAIL() << "no exception";
-    }
-    catch (const Ogre::Exception& e)
-    {
-        EXPECT_EQ(e.getDescription(), "Cannot create settings file.");
-        EXPECT_EQ(e.getSource(), "VorlanxConfig::SaveConfig");
-    }
+    ::testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(config.SaveConfig());
+    EXPECT_NO_THROW(config.SaveConfig());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string line = "cannot write the settings file '" + (UserFolder() / "Vorlanx.cfg").string() +
+                             "' (Is a directory): the settings are not kept";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind(line)) << "said twice: " << said;
     EXPECT_EQ(ReadBytes(UserFolder() / "Vorlanx.cfg"), "[General]\nBloom=Off\n");
+}
+
+TEST_F(SettingsTest, AnEmptyFileIsAnEmptySettingsFile)
+{
+    WriteBytes(UserFolder() / "Vorlanx.cfg", "");
+    VorlanxConfig config;
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(config.RestoreConfig());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(config.GetSettings().empty());
+}
+
+TEST_F(SettingsTest, NumbersThatAreNotFiniteReadAsTheDefault)
+{
+    VorlanxConfig config;
+    for (const char* text : {"nan", "inf", "-inf", "NaN", "1e999"})
+    {
+        config.SetSetting("Camera sensitivity", text);
+        EXPECT_FLOAT_EQ(config.GetRealSetting("Camera sensitivity", 0.5f), 0.5f) << text;
+    }
 }

@@ -32,6 +32,19 @@ TEST_F(SystemTest, UserFolderFollowsXdgThenHomeAndFallsBackToTheWorkingFolder)
     EXPECT_EQ(GetUserDataFolder(), ".");
 }
 
+TEST_F(SystemTest, AFileNamedSaveKeepsTheUserFolderAndIsSaidOnce)
+{
+    std::filesystem::create_directories(m_root / "Vorlanx");
+    std::ofstream(m_root / "Vorlanx" / "Save") << "not a folder";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(GetUserDataFolder(), (m_root / "Vorlanx").string());
+    EXPECT_EQ(GetUserDataFolder(), (m_root / "Vorlanx").string());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string line = "'" + (m_root / "Vorlanx" / "Save").string() + "' is not a folder";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind(line)) << said;
+}
+
 TEST(CrashReport, NameCarriesVersionCodeAndUtcTimeWithoutLeadingZeros)
 {
     const VX::System::CrashTime t = VX::System::CrashTimeFromEpoch(1263909909); // 2010-01-19 14:05:09 UTC

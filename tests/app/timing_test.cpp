@@ -122,6 +122,7 @@ TEST(MissionLoadHold, FirstLoadHasNoHoldLaterLoadsHoldFiveSecondsMore)
     HoldMissionLoad(timer, hold, [&] {
         ++idles;
         guard.clock.Advance(0.25);
+        return true;
     });
     EXPECT_DOUBLE_EQ(guard.clock.now, 106.0);
     EXPECT_EQ(idles, 20);
@@ -133,7 +134,10 @@ TEST(MissionLoadHold, FirstLoadHasNoHoldLaterLoadsHoldFiveSecondsMore)
     EXPECT_DOUBLE_EQ(MissionLoadHold(slow), 3.0);
 
     // No hold: the idle function never runs.
-    HoldMissionLoad(slow, 0.0, [&] { FAIL() << "waited without a hold"; });
+    HoldMissionLoad(slow, 0.0, [&] {
+        ADD_FAILURE() << "waited without a hold";
+        return false;
+    });
 }
 
 TEST(MissionEnd, OutroAfterTheLastMissionElseTheStatistics)

@@ -1,6 +1,8 @@
 // The "audio" and "gapless_audio" script blocks.
 #include "AudioTestEnv.h"
 
+#include "GameEngine/Application/SubsystemHooks.h"
+#include "GameEngine/Application/VorlanxConfig.h"
 #include "GameEngine/Audio/AudioScriptTranslator.h"
 
 #include <OgreScriptCompiler.h>
@@ -160,3 +162,22 @@ TEST(AudioScript, TheGameScriptsDeclareEveryNamedSound)
     EXPECT_GE(env.Lib().FindAudioResourceByName("Music/chapter1")->files.size(), 2u);
 }
 } // namespace
+
+// The engine's variable pass crashed on a variable inside an unclosed nested
+// block; the game's script listener refuses the script before it.
+TEST(AudioScript, AnUnclosedNestedBlockIsRefusedWithFileAndLine)
+{
+    AudioTest::EnsureRoot();
+    AudioTest::LogCapture log;
+    VorlanxConfig settings;
+    const auto listener = VX::Hooks::CreateShaderConfigurator(settings);
+    for (const char* text : {"p{a{t $g}", "audio A\n{\n  gain 1\n}\naudio B\n{\n  x{y{t $g}"})
+    {
+        Ogre::ScriptCompiler compiler;
+        compiler.setListener(listener.get());
+        compiler.registerCustomWordId("audio");
+        EXPECT_FALSE(compiler.compile(text, "hostile.audio", "General")) << text;
+    }
+    EXPECT_EQ(log.CountContaining("hostile.audio(1): the block opened here is never closed"), 1);
+    EXPECT_EQ(log.CountContaining("hostile.audio(6): the block opened here is never closed"), 1);
+}

@@ -193,3 +193,132 @@ TEST_P(BulletCarKind, HoldsAFullLockTurnAtTopSpeed)
 INSTANTIATE_TEST_SUITE_P(Cars, BulletCarKind,
                          ::testing::Values("taxi", "sports", "limo", "bus_old", "ambulance", "police", "supercar"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+namespace {
+
+constexpr float kMetre = 20.0f;                // world units
+constexpr float k50 = 50.0f / 3.6f * kMetre;  // 50 km/h in units per second
+constexpr float k100 = 100.0f / 3.6f * kMetre;
+
+// What a player needs to keep the car in hand, per car; figures in metres.
+struct FeelTargets
+{
+    const char* car;
+    float radius50[2], radius100[2]; // full lock, speed held
+    float braking100;                // the brake key from 100 km/h (or top speed)
+    float handbrake100;              // the handbrake alone
+    float coast50;                   // no input from 50 km/h
+    float reverseCoast;              // no input from full reverse
+};
+
+const FeelTargets kFeel[] = {
+    {"taxi", {15, 30}, {60, 100}, 42, 50, 32, 26},
+    {"sports", {15, 30}, {60, 100}, 42, 50, 32, 26},
+    {"limo", {15, 30}, {60, 100}, 42, 50, 32, 26},
+    {"bus_old", {10, 30}, {30, 100}, 42, 60, 32, 26},
+    {"ambulance", {15, 30}, {60, 100}, 42, 50, 32, 26},
+    {"police", {15, 30}, {60, 100}, 42, 50, 32, 26},
+    {"supercar", {15, 30}, {60, 100}, 42, 50, 32, 26},
+};
+
+class CarFeel : public BulletCar, public ::testing::WithParamInterface<FeelTargets>
+{
+protected:
+    void Fresh()
+    {
+        Build(GetParam().car, Ogre::Vector3(0, 1, 0));
+        Step(0.0f, 0.0f, 30); // settle on the struts
+    }
+    float Speed() { return bridge->GetLinearVelocity().length(); }
+    Ogre::Vector3 Ground()
+    {
+        Ogre::Vector3 p = bridge->GetPosition();
+        p.y = 0;
+        return p;
+    }
+    void Reach(float speed)
+    {
+        for (int i = 0; i < 30 * 60 && ForwardSpeed() < speed; ++i)
+            Step(1.0f);
+    }
+    // The player's foot keeping the speed up (a light throttle rather than
+    // none, which would brake), with the steering held.
+    void Hold(float speed, float steer, int steps)
+    {
+        for (int i = 0; i < steps; ++i)
+            Step(Speed() < speed ? 1.0f : 0.02f, steer);
+    }
+    float TurnRadius(float speed)
+    {
+        Fresh();
+        Reach(speed);
+        Hold(speed, 1.0f, 30 * 5);
+        float sum = 0;
+        for (int i = 0; i < 30; ++i)
+        {
+            Hold(speed, 1.0f, 1);
+            sum += Speed() / std::fabs(bridge->GetAngularVelocity().y);
+        }
+        return sum / 30 / kMetre;
+    }
+    // Metres rolled with the given input until the car is (all but) still.
+    float DistanceTo(float stopSpeed, float throttle)
+    {
+        const Ogre::Vector3 from = Ground();
+        for (int i = 0; i < 30 * 60 && Speed() > stopSpeed; ++i)
+            Step(throttle);
+        return Ground().distance(from) / kMetre;
+    }
+};
+
+} // namespace
+
+TEST_P(CarFeel, TurnsBrakesAndCoastsWithinItsTargets)
+{
+    const FeelTargets& t = GetParam();
+    const float r50 = TurnRadius(k50);
+    const float r100 = TurnRadius(k100);
+
+    Fresh();
+    Reach(k100);
+    const Ogre::Vector3 heading = bridge->GetOrientation().xAxis();
+    Step(1.0f, 1.0f, 21);
+    const float yaw07 = Ogre::Math::ACos(heading.dotProduct(bridge->GetOrientation().xAxis())).valueDegrees();
+
+    Fresh();
+    Reach(k100);
+    const float braking = DistanceTo(10.0f, -1.0f); // below 10 the key reverses
+
+    Fresh();
+    Reach(k100);
+    controller->SetHandbrake(1.0f);
+    const float handbrake = DistanceTo(2.0f, 0.0f);
+    controller->SetHandbrake(0.0f);
+
+    Fresh();
+    Reach(k50);
+    const float coast = DistanceTo(2.0f, 0.0f);
+
+    Fresh();
+    Step(-1.0f, 0.0f, 30 * 4);
+    const float reverseSpeed = -ForwardSpeed() / kMetre * 3.6f;
+    const float reverseCoast = DistanceTo(2.0f, 0.0f);
+
+    std::printf("%-10s turn radius 50 km/h %5.1f m, 100 km/h %5.1f m (%2.0f deg in 0.7 s); brake 100-0 %4.1f m; "
+                "handbrake %4.1f m; coast from 50 %4.1f m; reverse %2.0f km/h, coast %4.1f m\n",
+                t.car, r50, r100, yaw07, braking, handbrake, coast, reverseSpeed, reverseCoast);
+    EXPECT_GE(r50, t.radius50[0]);
+    EXPECT_LE(r50, t.radius50[1]);
+    EXPECT_GE(r100, t.radius100[0]);
+    EXPECT_LE(r100, t.radius100[1]);
+    EXPECT_LT(yaw07, 25) << "a flick of the steering at speed is not a spin";
+    EXPECT_LE(braking, t.braking100);
+    EXPECT_GE(braking, 25) << "no brake stops a car in less";
+    EXPECT_LE(handbrake, t.handbrake100);
+    EXPECT_LE(coast, t.coast50);
+    EXPECT_GE(coast, 10) << "letting go is not braking";
+    EXPECT_LE(reverseCoast, t.reverseCoast);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, CarFeel, ::testing::ValuesIn(kFeel),
+                         [](const ::testing::TestParamInfo<FeelTargets>& info) { return std::string(info.param.car); });

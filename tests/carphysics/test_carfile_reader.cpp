@@ -125,6 +125,41 @@ TEST(CarFileReader, BadNumbersAndZeroMassesAreRefused)
     }
 }
 
+TEST(CarFileReader, GearboxesThatCannotDriveAndHugeWholeNumbersAreRefused)
+{
+    struct Row
+    {
+        const char* what;
+        void (*edit)(TiXmlDocument&);
+        const char* expect;
+    };
+    const Row rows[] = {
+        {"rank 1e12", [](TiXmlDocument& d) { Find(d, "physics/engine/characteristic")->SetAttribute("rank", "1e12"); },
+         "\"physics/engine/characteristic@rank\" value 1e+12 is outside -1000..10"},
+        {"no upRpm", [](TiXmlDocument& d) { Find(d, "physics/transmission")->RemoveAttribute("upRpm"); },
+         "missing attribute \"physics/transmission@upRpm\""},
+        {"positive reverse", [](TiXmlDocument& d) { Find(d, "physics/transmission/gear")->SetAttribute("ratio", "12"); },
+         "of gear -1 value 12 must be below 0"},
+        {"no first gear",
+         [](TiXmlDocument& d) {
+             for (TiXmlElement* g = Find(d, "physics/transmission/gear"); g; g = g->NextSiblingElement("gear"))
+                 if (std::string(g->Attribute("no")) == "1")
+                     g->SetAttribute("no", "6");
+         },
+         "\"physics/transmission\" of type \"automatic\" has no gear no=\"1\""},
+        {"gear 3000000000", [](TiXmlDocument& d) { Find(d, "physics/transmission/gear")->SetAttribute("no", "3e9"); },
+         "\"physics/transmission/gear@no\" value 3e+09 is outside -1..20"},
+    };
+    for (const Row& r : rows)
+    {
+        TiXmlDocument doc = LoadCarDocument("taxi");
+        r.edit(doc);
+        const std::string error = ErrorOf(doc);
+        EXPECT_NE(error.find("taxi.xml"), std::string::npos) << r.what << ": " << error;
+        EXPECT_NE(error.find(r.expect), std::string::npos) << r.what << ": " << error;
+    }
+}
+
 TEST(CarFileReader, UnsolvableTorqueCurveIsReported)
 {
     TiXmlDocument doc = LoadCarDocument("taxi");

@@ -78,6 +78,23 @@ TEST_F(JoyPadTest, SavedBindingsLoadBack)
     EXPECT_EQ(m_pad.GetBindingText(JOYPAD_LEFT), "-0");
 }
 
+TEST_F(JoyPadTest, ABindingClearedByADuplicateStaysClearedAfterASaveAndReload)
+{
+    m_stick.SetButton(5, true);
+    ASSERT_TRUE(m_pad.CaptureBinding(JOYPAD_CAMERA_LEFT));
+    ASSERT_TRUE(m_pad.CaptureBinding(JOYPAD_FIRE)); // takes button 5 from camera_left
+    m_stick.SetButton(5, false);
+    std::vector<std::string> before;
+    for (int action = 0; action < JOYPAD_ACTION_COUNT; ++action)
+        before.push_back(m_pad.GetBindingText(action));
+    ASSERT_EQ(before[JOYPAD_CAMERA_LEFT], "-");
+    m_pad.SaveBindings();
+    m_pad.SetDefaultBindings();
+    m_pad.LoadBindings();
+    for (int action = 0; action < JOYPAD_ACTION_COUNT; ++action)
+        EXPECT_EQ(m_pad.GetBindingText(action), before[action]) << JoyPadActionName(action);
+}
+
 // One user-edited value for "forward" and what it must become.
 struct ParseCase
 {

@@ -269,6 +269,33 @@ TEST_F(Reader, MissingOrBrokenFilesNameTheFile)
     }
 }
 
+TEST_F(Reader, NumbersOutsideTheirKindsLimitsAreRefusedWithFileAndElement)
+{
+    const std::pair<const char*, const char*> table[] = {
+        {"Tests/hostile-count_1.mis", "\"zombie\" attribute \"count\" value \"20000000\" is outside 0..1000"},
+        {"Tests/hostile-coordinate_1.mis",
+         "\"triggerSaveHouse\" attribute \"y\" value \"-2147483648\" is outside -100000..100000"},
+        {"Tests/hostile-civilians_1.mis",
+         "\"civilians\" attribute \"civiliansToRescue\" value \"2147483647\" is outside 0..100"},
+        {"Tests/hostile-rotation_1.mis", "\"triggerSaveHouse\" attribute \"rotw\" value \"nan\" is outside"},
+    };
+    for (const auto& [file, problem] : table)
+    {
+        world = FakeWorld();
+        try
+        {
+            Read(file);
+            ADD_FAILURE() << file << " was read";
+        }
+        catch (const Ogre::InvalidParametersException& e)
+        {
+            EXPECT_NE(e.getDescription().find(std::string("Mission file ") + file + ": " + problem), std::string::npos)
+                << e.getDescription();
+        }
+        EXPECT_TRUE(world.spawns.empty()) << file;
+    }
+}
+
 TEST_F(Reader, FinalMissionNeedsItsFinishAndReadsNoObjectives)
 {
     Start("Tests/final_17.mis", true);

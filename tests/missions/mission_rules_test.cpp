@@ -1,5 +1,7 @@
 #include "mission_fakes.h"
 
+#include <algorithm>
+
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Frontend/HudGameLinks.h"
 
@@ -329,6 +331,51 @@ TEST_F(Rules, FinalMissionCompletesAtTheFinish)
     Run(3.1);
     EXPECT_EQ(services.completed, 1);
     EXPECT_EQ(GetPlayerInfo().missionNumber, 18);
+}
+
+TEST_F(Rules, FinalMissionEndsOnceOnItsFirstOutcome)
+{
+    struct Case
+    {
+        const char* name;
+        bool completes; // the end it must keep
+    };
+    for (const Case& c : {Case{"the held car wrecked at the finish", true},
+                          Case{"the finish reached as the countdown runs out", false}})
+    {
+        SCOPED_TRACE(c.name);
+        world = FakeWorld();
+        services = FakeServices();
+        Start("Tests/final_17.mis", true);
+        if (c.completes)
+        {
+            Run(5);
+            world.finishes[0]->reached = true;
+            Frame();
+            ASSERT_EQ(CurrentState(), MISSION_STATE_COMPLETED);
+            Run(1);
+            services.car.health = 0; // the zombies at the finish
+        }
+        else
+        {
+            RunUntilElapsed(109);
+            Frame(0.9);
+            world.finishes[0]->reached = true;
+            Frame(0.2); // the clock's next second, and the finish
+            ASSERT_EQ(mission->GetElapsedSeconds(), 110);
+        }
+        const int end = c.completes ? MISSION_STATE_COMPLETED : MISSION_STATE_FAILED;
+        for (int i = 0; i < 30; ++i)
+        {
+            Frame();
+            ASSERT_EQ(CurrentState(), end) << "frame " << i;
+        }
+        EXPECT_EQ(services.hud.flashes, 1);
+        EXPECT_EQ(std::count(services.sounds.begin(), services.sounds.end(), "Ui/cityExplosion"), 1);
+        Run(3.1);
+        EXPECT_EQ(services.completed, c.completes ? 1 : 0);
+        EXPECT_EQ(services.failed, c.completes ? 0 : 1);
+    }
 }
 
 // ---------------------------------------------------------------- secondary objectives

@@ -3,6 +3,7 @@
 #include "GameEngine/Vehicle/CarTables.h"
 #include "GameEngine/Vehicle/WeaponArsenal.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -224,4 +225,17 @@ TEST(ApplyControls, AHeldCarIgnoresEveryInput)
     EXPECT_EQ(MapPlayerControls(in, true, rc), FireOutcome::StopFire);
     const std::vector<std::string> expected = {"handbrake 1", "throttle 0 0", "steering 0 0"};
     EXPECT_EQ(rc.calls, expected);
+}
+
+TEST(PlayerInfo, MissionStatisticsStopAtTheLargestASaveHolds)
+{
+    PlayerInfo p;
+    p.statistics->fill(INT32_MAX);
+    MissionResults r;
+    r.normalKills = r.toughKills = r.throwerKills = r.dogKills = r.explodingKills = 3;
+    r.rescued = r.eaten = 1e30f;
+    r.elapsedSeconds = 60;
+    AccumulateMissionStatistics(p, r);
+    for (int i = 0; i < kStatisticsCount; ++i)
+        EXPECT_EQ((*p.statistics)[i], INT32_MAX) << "statistic " << i;
 }

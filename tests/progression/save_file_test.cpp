@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -282,4 +283,21 @@ TEST_F(SaveFile, MissingFoldersAndFilesAreEngineErrors)
     const Ogre::Exception load = Thrown([&] { GetGameDataSerializer().Load(p); });
     EXPECT_EQ(load.getDescription(), "Unable to load ../Save/PlayerInfo.sav");
     EXPECT_EQ(load.getSource(), "CGameDataSerializer::Load");
+}
+
+TEST_F(SaveFile, ASaveKilledBeforeItsRenameLeavesNoTemporaryAfterTheNextLoad)
+{
+    m_settings.SetSetting("AppDataSaveLocation", "1");
+    PlayerInfo p;
+    FillProgress(p);
+    GetGameDataSerializer().Save(p);
+    const std::string temporary = UserSaveFile().string() + ".tmp";
+    {
+        std::ofstream half(temporary, std::ios::binary);
+        half << "half a save";
+    }
+    PlayerInfo loaded;
+    EXPECT_TRUE(GetGameDataSerializer().Load(loaded));
+    ExpectSameProgress(p, loaded);
+    EXPECT_FALSE(std::filesystem::exists(temporary));
 }

@@ -46,6 +46,12 @@ start_game() {
     mkdir -p "$XDG_DATA_HOME/Vorlanx"
     printf '[General]\n%s\n' "$SMOKE_SETTINGS" >"$XDG_DATA_HOME/Vorlanx/Vorlanx.cfg"
   fi
+  # A test's own damage to the per-user folder (SMOKE_USER_SETUP: a command
+  # run in the new, empty folder).
+  if [ -n "${SMOKE_USER_SETUP:-}" ]; then
+    mkdir -p "$XDG_DATA_HOME/Vorlanx"
+    (cd "$XDG_DATA_HOME/Vorlanx" && eval "$SMOKE_USER_SETUP")
+  fi
   # No sound card: OpenAL's null output, unless a test names its own driver
   # (the wave writer, or one that does not exist).
   export ALSOFT_DRIVERS="${SMOKE_SOUND_DRIVER:-null}"

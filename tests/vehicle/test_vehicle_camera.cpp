@@ -57,6 +57,8 @@ TEST_F(CameraTest, SettingsAreClampedAndWrittenBack)
         {"-3", "3", 0, 1.0f, "0"},
         {"1", "0.5f", 1, 0.5f, "1"},
         {"junk", "junk", 0, 0.5f, "0"},
+        {"1", "nan", 1, 0.5f, "1"},
+        {"1", "-inf", 1, 0.5f, "1"},
     };
     for (const Case& c : cases)
     {

@@ -22,9 +22,12 @@
 #include "Platform/Physics/Shape.h"
 
 #include "GameEngine/Application/MeshSkeletalPathFixer.h"
+#include "GameEngine/Application/SubsystemHooks.h"
+#include "GameEngine/Audio/AudioSystem.h"
 
 #include "common/CarTestEngine.h"
 
+#include <OIS/OISMouse.h>
 #include <Ogre.h>
 #include <OgreDefaultHardwareBufferManager.h>
 #include <gtest/gtest.h>
@@ -337,4 +340,88 @@ TEST_F(VehicleDrive, RebuildingAndReplacingTheCarLeaveNothingBehind)
     EXPECT_EQ(scene->GetBodies().size(), bodies);
     Drive({kActionForward}, 10);
     EXPECT_FLOAT_EQ(player.car->GetMaxHealth(), 650);
+}
+
+// The game's camera on the game's wiring: made by the game mode's hook, hung
+// under the audio system's listener node, fed by the player's car through
+// its sources, updated in the frame loop's order. Whatever road the car
+// drives along, it is seen from 300 behind, its nose up the screen.
+TEST_F(VehicleDrive, TheCameraSitsBehindTheCarOnEveryRoad)
+{
+    struct Road { const char* name; float yawDegrees; Ogre::Vector3 heading; };
+    const Road roads[] = {
+        {"east", 0, Ogre::Vector3::UNIT_X},
+        {"south", -90, Ogre::Vector3::UNIT_Z},
+        {"west", 180, Ogre::Vector3::NEGATIVE_UNIT_X},
+        {"north", 90, Ogre::Vector3::NEGATIVE_UNIT_Z},
+    };
+    CAudioSystem audio; // sound device closed: only the camera's nodes
+    Ogre::Camera* engineCamera = VX::Hooks::CreateVehicleCamera(sm);
+    ASSERT_NE(engineCamera, nullptr);
+    audio.AttachCameraAndListener(sm, engineCamera, true);
+    PlayerInfo& global = GetPlayerInfo();
+    global.Reset(); // an earlier test may have released it
+    const OIS::MouseState mouse;
+    for (const Road& road : roads)
+    {
+        SCOPED_TRACE(road.name);
+        global.currentCar = 0;
+        global.SpawnCar(Ogre::Vector3(0, 0, 0),
+                        Ogre::Quaternion(Ogre::Degree(road.yawDegrees), Ogre::Vector3::UNIT_Y));
+        CVehicle* car = global.car;
+        ASSERT_NE(car, nullptr);
+        PlayerControlInput in;
+        in.key[kActionForward] = true;
+        for (int i = 0; i < 30 * 7; ++i)
+        {
+            const float dt = 1.0f / 30;
+            clock.Advance(dt);
+            scene->Simulate(dt);
+            VX::Hooks::UpdateVehicleCamera(dt, mouse);
+            VX::Hooks::PlayerCarFixedStep(dt);
+            VX::Hooks::UpdateVehicleCamera(dt, mouse);
+            VX::Hooks::PlayerCarUpdate(dt);
+            global.ApplyControlInput(in);
+            VX::Hooks::UpdateVehicleCamera(dt, mouse);
+            sm->getRootSceneNode()->_update(true, false);
+        }
+        const Ogre::Vector3 x = car->GetCarPhysics()->GetOrientation().xAxis();
+        ASSERT_GT(x.dotProduct(road.heading), 0.99f) << "drove straight";
+        ASSERT_GT(car->GetForwardSpeed(), 300.0f);
+
+        // 300 behind along the heading, within the view's fixed side offset.
+        const Ogre::Vector3 p = car->GetSceneNode()->_getDerivedPosition();
+        const Ogre::Vector3 eye = engineCamera->getDerivedPosition();
+        const Ogre::Vector3 back(eye.x - p.x, 0, eye.z - p.z);
+        EXPECT_NEAR(back.dotProduct(road.heading), -300, 36);
+        EXPECT_LT(std::fabs(back.dotProduct(road.heading.crossProduct(Ogre::Vector3::UNIT_Y))), 36);
+
+        // On screen: the car's nose (its flamethrower mount at the front) is
+        // straight above its middle.
+        const Ogre::Matrix4 toScreen = engineCamera->getProjectionMatrix() * engineCamera->getViewMatrix();
+        const Ogre::Vector3 middle = toScreen * p;
+        const Ogre::Vector3 nose = toScreen * car->GetMountNode(7)->_getDerivedPosition();
+        const float aspect = engineCamera->getAspectRatio();
+        const float up = nose.y - middle.y, side = (nose.x - middle.x) * aspect;
+        EXPECT_GT(up, 0) << "the nose points up the screen";
+        EXPECT_LT(Ogre::Math::ATan2(std::fabs(side), up).valueDegrees(), 8) << "off the screen's vertical";
+        EXPECT_LT(std::fabs(middle.x), 0.3f) << "the car is in the middle of the view";
+    }
+    global.Release();
+    GetEntityManager().CleanUp();
+    GetVehicleCamera().DestroyCamera();
+}
+TEST_F(VehicleDrive, ScratchYaw)
+{
+    Spawn(0);
+    Drive({}, 30);
+    int n = 0;
+    while (player.car->GetForwardSpeed() < 555 && n < 900) { Drive({kActionForward}, 1); ++n; }
+    const Ogre::Vector3 x0 = player.car->GetCarPhysics()->GetOrientation().xAxis();
+    std::printf("speed %.0f after %d\n", player.car->GetForwardSpeed(), n);
+    for (int i = 0; i < 7; ++i) {
+    Drive({kActionForward, kActionRight}, 3);
+    const Ogre::Vector3 x1 = player.car->GetCarPhysics()->GetOrientation().xAxis();
+    std::printf("yaw %.0f deg speed %.0f\n", std::acos(std::min(1.0f, x0.dotProduct(x1))) * 57.3, player.car->GetForwardSpeed());
+    }
 }

@@ -72,6 +72,11 @@ TEST(WeaponFile, ABadValueNamesTheFileTheLevelAndTheParameter)
         {R"(<w><level3><maxSpeed value="12.5"/></level3></w>)", "\"level3\" \"maxSpeed\" value \"12.5\" is not a whole number"},
         {R"(<w><level1><fireFreqInOneSecond value="3x"/></level1></w>)", "is not a number"},
         {"", "the file has no root element"},
+        {R"(<w><level1><clipSize value="3000000000"/></level1></w>)",
+         "\"level1\" \"clipSize\" value \"3000000000\" is above 100000"},
+        {R"(<w><level2><fireFreqInOneSecond value="0"/></level2></w>)",
+         "\"level2\" \"fireFreqInOneSecond\" value \"0\" must be above 0"},
+        {R"(<w><level3><fireFreqInOneSecond value="1e300"/></level3></w>)", "is above 1000"},
     };
     for (const Case& c : cases)
     {

@@ -3,6 +3,7 @@
 #include "weapon_env.h"
 
 #include "GameEngine/Entities/MessageDispatcher.h"
+#include "GameEngine/Vehicle/Projectiles.h"
 #include "GameEngine/Vehicle/Vehicle.h"
 #include "GameEngine/Vehicle/WeaponArsenal.h"
 #include "GameEngine/World/GameWorld.h"
@@ -93,4 +94,20 @@ TEST_F(ZombieHitsTest, TheFlamethrowerSetsAZombieBurning)
     EXPECT_TRUE(z->IsBurning());
     EXPECT_LT(z->GetHealth(), 1000);
     EXPECT_FALSE(z->IsDead());
+}
+
+// A zombie's own sphere is not a wall to a rocket: struck squarely it takes
+// the direct hit and then the blast.
+TEST_F(ZombieHitsTest, ARocketThatStrikesAZombieSquarelyHurtsItTwice)
+{
+    SpawnCar();
+    CBaseZombie* z = Zombie(600, 0, 1000);
+    z->Update(0.01f);
+    ASSERT_NE(z->GetPhysicsBody(), nullptr) << "the zombie stands in view with its sphere";
+    auto* rocket = new CRocket(player.car->GetID(), 100, 0, 0, 1, 0, 1500, 150, 0);
+    Fly(0.5);
+    ASSERT_TRUE(rocket->IsDone());
+    const double h = rocket->GetPosition2D().Distance(z->GetPosition2D());
+    EXPECT_NEAR(z->GetHealth(), 1000 - 100 - (1 - h / 150) * 100, 1e-2);
+    ASSERT_EQ(kills.size(), 0u);
 }

@@ -144,3 +144,22 @@ TEST_F(SteeringTest, ToughZombiesShoulderThroughSmallerOnes)
     EXPECT_FALSE(base->GetSteeringBehavior()->AvoidObstacles().IsZero());
     EXPECT_EQ(base->GetObstacleContact(), 4);
 }
+
+// The push away from a wall depends on how deep the feeler reaches into it,
+// not on where in the world the zombie stands.
+TEST_F(SteeringTest, TheAvoidancePushIsTheSameAnywhereAndGrowsWithTheReach)
+{
+    auto push = [&](double x, double z, double faceAhead) {
+        CBaseZombie* zombie = Zombie(ZOMBIE_BASE, x, z);
+        zombie->GetSteeringBehavior()->SwitchOn(STEER_PURSUIT);
+        // Feeler rays start 10 ahead of the zombie, along +x.
+        Wall(Ogre::Vector3(float(x + faceAhead + 10), 10, float(z)), Ogre::Vector3(20, 40, 200));
+        return zombie->GetSteeringBehavior()->AvoidObstacles();
+    };
+    const Vector2D nearCentre = push(20, 0, 14);
+    const Vector2D atTheEdge = push(7600, -7600, 14);
+    ASSERT_GT(nearCentre.Length(), 0);
+    EXPECT_NEAR(atTheEdge.Length(), nearCentre.Length(), 1e-6 * nearCentre.Length());
+    EXPECT_LT(nearCentre.x, 0) << "away from the wall";
+    EXPECT_GT(push(20, 600, 11).Length(), nearCentre.Length()) << "a deeper reach pushes harder";
+}

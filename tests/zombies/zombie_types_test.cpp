@@ -46,8 +46,13 @@ TEST_F(ZombieTypeFileTest, ElementDefaultsDifferFromRecordDefaults)
 
 TEST_F(ZombieTypeFileTest, BadValuesNameTheFileAndTheElement)
 {
-    const std::pair<const char*, const char*> table[] = {{"bad_number.xml", "\"damage\""},
-                                                         {"reversed_range.xml", "\"speed\""}};
+    const std::pair<const char*, const char*> table[] = {
+        {"bad_number.xml", "\"damage\""},
+        {"reversed_range.xml", "\"speed\""},
+        {"huge_speed.xml", "\"speed\" attribute \"max\" value \"1e10\" is outside"},
+        {"lowest_speed.xml", "\"speed\" attribute \"min\" value \"-2147483648\" is outside"},
+        {"no_steering.xml", "\"steeringForce\" value 0 must be above 0"},
+        {"no_turning.xml", "\"maxRotate\" value 0 must be above 0"}};
     for (const auto& row : table)
     {
         try

@@ -144,7 +144,9 @@ void WriteMessages(ContentContext& ctx)
         {"tip_survivor_safe_houses", false, kYellow, {"RESCUE THE SURVIVORS", "AND DRIVE THEM TO THE", "SAFE HOUSE"}},
         {"tip_base_direction", false, kYellow, {"FOLLOW THE HOUSE ICON", "AT THE SCREEN EDGE", "TO REACH THE BASE"}},
         {"kill_zombies_area", true, kRed, {"KILL THE ZOMBIES"}},
-        {"wait_for_survivors", false, kYellow, {"WAIT FOR THE SURVIVORS", "TO GET IN"}},
+        // Shown both while survivors board at a hideout and while they get
+        // out at the safe house: the text must hold for both.
+        {"wait_for_survivors", false, kYellow, {"STAY WHERE YOU ARE", "SURVIVORS ARE", "GETTING IN OR OUT"}},
         {"stop_car_marker", true, kYellow, {"STOP THE CAR HERE"}},
         {"mission_failed", false, kRed, {"MISSION FAILED", "YOUR CAR IS WRECKED"}},
         {"mission_complete", false, kGreen, {"MISSION COMPLETE!"}},
