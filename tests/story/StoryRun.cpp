@@ -180,10 +180,13 @@ MissionResult PlayMission(double limit)
                         s.passengers, s.seats, s.zombies.size(), r.rescued, s.barricades.size());
             lastDoing = driver.Doing();
             if (std::getenv("VX_STORY_TRACE"))
-                for (const SeenZombie& z : s.zombies)
-                    if (z.position.distance(s.car) < 800)
-                        std::printf("   zombie %d at (%.0f %.0f) %.0f away\n", z.type, z.position.x, z.position.y,
-                                    z.position.distance(s.car));
+                for (auto& [zid, ze] : GetEntityManager().GetEntities())
+                    if (CBaseZombie* z = AsZombie(ze))
+                        if (Ground(z->GetPosition2D()).distance(s.car) < 800)
+                            std::printf("   zombie %d type %d at (%.0f %.0f %.0f) hp %.0f body %d, %.0f away\n", zid,
+                                        z->GetZombieType(), z->GetPosition().x, z->GetPosition().y,
+                                        z->GetPosition().z, z->GetHealth(), z->GetPhysicsBody() != nullptr,
+                                        Ground(z->GetPosition2D()).distance(s.car));
             for (auto& [id, e] : GetEntityManager().GetEntities())
                 if (auto* c = dynamic_cast<CBaseCivilian*>(e))
                     std::printf("   civilian %d at (%.0f %.0f) dest (%.0f %.0f)\n", id, c->GetPosition().x,

@@ -12,6 +12,7 @@
 #include "GameEngine/Scene/CityPhysics.h"
 #include "GameEngine/Scene/CityScene.h"
 #include "GameEngine/Vehicle/Vehicle.h"
+#include "GameEngine/Vehicle/VehicleHooks.h"
 #include "GameEngine/Vehicle/VehicleWorld.h"
 #include "GameEngine/World/GameWorld.h"
 #include "GameEngine/World/GameWorldServices.h"
@@ -118,6 +119,9 @@ StoryWorld::StoryWorld()
     city->world = cityPhysics.get();
     VX::LoadCityScene(*city);
 
+    // Start-up gives the camera its car and pad sources before building it;
+    // the settings store stays the camera's default here.
+    InstallVehicleCameraSources(nullptr);
     VX::Hooks::CreateVehicleCamera(engine->sm);
     GetPlayerInfo().Reset();
 }
