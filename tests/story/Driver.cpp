@@ -137,8 +137,20 @@ void Driver::Hunt(const Sight& s, const Ogre::Vector2& zombie, PlayerControlInpu
     if (retreating)
     {
         doing += " (run-up)";
-        const Ogre::Vector2 away = s.car + (s.car - zombie).normalisedCopy() * 900;
-        DriveAt(s, grid.OnRoad(away) ? away : grid.NearestRoadPoint(away), 320, in);
+        // Along the road, the way that takes the car furthest from it.
+        const Ogre::Vector2 base = grid.NearestRoadPoint(s.car);
+        Ogre::Vector2 away = base;
+        float far = -1;
+        for (const Ogre::Vector2& step : {Ogre::Vector2(800, 0), Ogre::Vector2(-800, 0), Ogre::Vector2(0, 800),
+                                          Ogre::Vector2(0, -800)})
+        {
+            const Ogre::Vector2 p = grid.NearestRoadPoint(base + step);
+            // Turning round costs: prefer what lies ahead.
+            const float score = p.distance(zombie) + ((p - s.car).dotProduct(s.heading) > 0 ? 300.0f : 0.0f);
+            if (p.distance(base) > 400 && score > far)
+                far = score, away = p;
+        }
+        DriveAt(s, away, 320, in);
         return;
     }
     if (angle < 0.35f)
