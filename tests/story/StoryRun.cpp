@@ -27,6 +27,7 @@
 #include <Ogre.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -284,21 +285,24 @@ std::string Shop()
         CreateUpgradePriceTable();
     const UpgradePriceTable& table = *GetUpgradePriceTable();
     std::string bought;
-    // The car: for a mission with survivors (the shop shows how many) the
-    // most seats among those unlocked (fewer trips), then the most health;
-    // for one without, the fastest.
+    // The car: seats for the mission's survivors (the shop shows how many),
+    // five at most - a bus is slow and clumsy among zombies - then the
+    // quickest; without survivors, the quickest.
+    const int needed = std::min(CountMissionCivilians(p.missionNumber), 5);
+    auto better = [&](int car, int than) {
+        const bool fits = GetCarPassengerSeats(car) >= needed, fitted = GetCarPassengerSeats(than) >= needed;
+        if (fits != fitted)
+            return fits;
+        if (!fits)
+            return GetCarPassengerSeats(car) > GetCarPassengerSeats(than);
+        if (CarTopSpeed(car) != CarTopSpeed(than))
+            return CarTopSpeed(car) > CarTopSpeed(than);
+        return CarHealth(car) > CarHealth(than);
+    };
     int best = p.GetCurrentCar();
-    const bool survivors = CountMissionCivilians(p.missionNumber) > 0;
     for (int car = 0; car < 7; ++car)
-    {
-        if (!(*p.unlockedItems)[CarItemFromIndex(car)])
-            continue;
-        const int seats = GetCarPassengerSeats(car), bestSeats = GetCarPassengerSeats(best);
-        if (survivors ? (seats > bestSeats || (seats == bestSeats && CarHealth(car) > CarHealth(best)))
-                      : (CarTopSpeed(car) > CarTopSpeed(best)
-                         || (CarTopSpeed(car) == CarTopSpeed(best) && CarHealth(car) > CarHealth(best))))
+        if ((*p.unlockedItems)[CarItemFromIndex(car)] && better(car, best))
             best = car;
-    }
     if (best != p.GetCurrentCar())
         bought = CarName(best);
     p.SetCurrentCar(best);
