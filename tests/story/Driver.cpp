@@ -375,9 +375,25 @@ PlayerControlInput Driver::Decide(const Sight& s)
     }
     const int free = s.seats - s.passengers;
     const SeenRescuePoint* rescue = nullptr;
+    // The nearest, where a closed arrow (zombies round it) counts as
+    // further: a free one is quicker to empty.
+    auto cost = [&](const SeenRescuePoint& r) {
+        int crowd = 0;
+        for (const SeenZombie& z : s.zombies)
+            crowd += z.position.distance(r.position) < 600 ? 1 : 0;
+        return r.position.distance(s.car) + (r.open ? 0.0f : 1200.0f) + 250.0f * crowd;
+    };
     for (const SeenRescuePoint& r : s.rescues)
-        if (r.waiting > 0 && r.standing && (!rescue || r.position.distance(s.car) < rescue->position.distance(s.car)))
+        if (r.waiting > 0 && r.standing && (!rescue || cost(r) < cost(*rescue)))
             rescue = &r;
+    // Keep to the one chosen while it is near, so two do not take turns.
+    if (rescue && lastRescue.distance(rescue->position) > 1)
+        for (const SeenRescuePoint& r : s.rescues)
+            if (r.waiting > 0 && r.standing && r.position.distance(lastRescue) < 1
+                && r.position.distance(s.car) < 1500)
+                rescue = &r;
+    if (rescue)
+        lastRescue = rescue->position;
 
     if (s.hasFinish)
     {
