@@ -279,6 +279,7 @@ bool Driver::TurnAround(const Sight& s, const Ogre::Vector2& target, PlayerContr
     {
         if (stuckFor > 8.0)
             turnProgressAt = s.now;
+        turnedThisFrame = true;
         doing += " (breaking free)";
         const bool forward = stuckFor < 6.0;
         Pad(in, forward ? kActionForward : kActionBackward, 1);
@@ -292,6 +293,7 @@ bool Driver::TurnAround(const Sight& s, const Ogre::Vector2& target, PlayerContr
         turnPhaseAt = s.now;
         phaseProgressAt = s.now;
     }
+    turnedThisFrame = true;
     doing += turnBackwards ? " (turning round, backing)" : " (turning round)";
     const bool targetRight = Cross(s.heading, target - s.car) > 0;
     if (turnBackwards)
@@ -329,7 +331,7 @@ bool Driver::Unstick(const Sight& s, PlayerControlInput& in)
         progressPoint = s.car;
         lastProgressAt = s.now;
     }
-    if ((!forward && !backward) || turning)
+    if ((!forward && !backward) || turnedThisFrame)
     {
         lastProgressAt = std::max(lastProgressAt, s.now - 0.5);
         return false;
@@ -368,6 +370,7 @@ void Driver::FireAtZombiesAhead(const Sight& s, PlayerControlInput& in)
 PlayerControlInput Driver::Decide(const Sight& s)
 {
     PlayerControlInput in;
+    turnedThisFrame = false;
     if (s.held)
     {
         doing = "held";

@@ -89,7 +89,7 @@ private:
     bool escapeForward = false;
     float escapeSteer = 0;
     int escapes = 0;
-    bool turning = false, turnBackwards = false;
+    bool turning = false, turnBackwards = false, turnedThisFrame = false;
     double turnPhaseAt = 0, turnProgressAt = 0, phaseProgressAt = 0;
     Ogre::Vector2 turnPoint{0, 0};
     bool retreating = false;
