@@ -161,17 +161,6 @@ MissionResult PlayMission(double limit)
             r.why = "not finished in " + std::to_string(int(limit)) + " s of play";
             break;
         }
-        // Stats are read before the frame that may end the mission: the
-        // handover happens inside it and the next mission may replace them.
-        const MissionStats& stats = mission->GetStats();
-        for (int t = 0; t < 5; ++t)
-            r.kills[t] = stats.GetKills(t);
-        r.rescued = mission->GetCiviliansRescued();
-        r.eaten = mission->GetCiviliansEaten();
-        r.secondary = mission->IsSubObjectiveCompleted();
-        r.damage = 1.0f - w.Car()->GetHealth() / w.Car()->GetMaxHealth();
-        r.simSeconds = w.Now() - start;
-
         const Sight s = Look(w);
         const PlayerControlInput in = driver.Decide(s);
         if (Verbose() && (driver.Doing() != lastDoing || frame % 150 == 0))
@@ -195,6 +184,19 @@ MissionResult PlayMission(double limit)
         }
         w.Frame(in);
         ++frame;
+        // The mission stays the current one after its hand-over, until the
+        // next is loaded: its counters are read after every frame.
+        mission = w.Mission();
+        if (!mission)
+            continue;
+        const MissionStats& stats = mission->GetStats();
+        for (int t = 0; t < 5; ++t)
+            r.kills[t] = stats.GetKills(t);
+        r.rescued = mission->GetCiviliansRescued();
+        r.eaten = mission->GetCiviliansEaten();
+        r.secondary = mission->IsSubObjectiveCompleted();
+        r.damage = 1.0f - w.Car()->GetHealth() / w.Car()->GetMaxHealth();
+        r.simSeconds = w.Now() - start;
     }
     r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     r.cashAfterMission = player.GetCash();
