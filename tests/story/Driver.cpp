@@ -130,6 +130,20 @@ void Driver::Hunt(const Sight& s, const Ogre::Vector2& zombie, PlayerControlInpu
     // off to get a run-up; far enough, turn onto it.
     const Ogre::Vector2 to = zombie - s.car;
     const float d = to.length(), angle = TurnAngle(s.heading, to);
+    // Far off behind a block: by the roads, not through the buildings.
+    if (d > 600 && !retreating)
+    {
+        bool blocked = false;
+        for (float t = 0.1f; t < 0.95f && !blocked; t += 0.1f)
+            blocked = !grid.OnRoad(s.car + to * t, -250); // deep inside a block
+        if (blocked)
+        {
+            doing += " (on the way)";
+            Plan(s, zombie);
+            FollowRoute(s, false, in);
+            return;
+        }
+    }
     if (retreating && d > 750)
         retreating = false;
     if (!retreating && d < 380 && angle > 0.45f)
