@@ -412,7 +412,19 @@ PlayerControlInput Driver::Decide(const Sight& s)
     if (rescue)
         lastRescue = rescue->position;
 
-    if (s.hasFinish)
+    // Badly damaged: to the nearest repair pickup on show first.
+    const Ogre::Vector2* repair = nullptr;
+    if (s.health < 0.35f * s.maxHealth)
+        for (const Ogre::Vector2& r : s.repairs)
+            if (!repair || r.distance(s.car) < repair->distance(s.car))
+                repair = &r;
+    if (repair && repair->distance(s.car) < 6000)
+    {
+        doing = "to a repair";
+        Plan(s, *repair);
+        FollowRoute(s, false, in);
+    }
+    else if (s.hasFinish)
     {
         doing = "to the finish";
         Plan(s, s.finish);
@@ -434,6 +446,13 @@ PlayerControlInput Driver::Decide(const Sight& s)
         {
             doing = "clearing the rescue point";
             Hunt(s, z->position, in);
+            // Never fast through the ring: the rescue may start there at
+            // once, and a car held at speed slides far from the survivors.
+            if (d < 520 && s.speed > 140)
+            {
+                in.pad[kActionForward] = false;
+                Pad(in, kActionBackward, 1);
+            }
         }
         else
         {

@@ -42,6 +42,7 @@ struct Sight
     bool held = false;
     std::vector<SeenZombie> zombies; // near the car
     std::vector<Ogre::Vector2> barricades; // the mission's road blocks
+    std::vector<Ogre::Vector2> repairs;    // repair pickups on show
     std::vector<SeenRescuePoint> rescues;
     bool safeHouseOpen = false;
     Ogre::Vector2 safeHouse, safeHouseHalf; // centre and half size of its ring

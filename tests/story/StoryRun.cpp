@@ -90,6 +90,11 @@ Sight Look(StoryWorld& w)
             seen.standing = r->GetHideoutHealth() > 0;
             s.rescues.push_back(seen);
         }
+        else if (auto* repair = dynamic_cast<CTriggerHealthGiver*>(e))
+        {
+            if (repair->IsActive())
+                s.repairs.push_back(Ground(repair->GetPosition2D()));
+        }
         else if (auto* h = dynamic_cast<CTriggerSafeHouse*>(e))
         {
             s.safeHouse = Ground(h->GetPosition2D());
