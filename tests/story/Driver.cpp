@@ -412,6 +412,32 @@ PlayerControlInput Driver::Decide(const Sight& s)
     if (rescue)
         lastRescue = rescue->position;
 
+    // Deep inside a block (chasing a zombie got it there): out by the alley
+    // between its buildings, the one nearer, to the nearer road.
+    for (const Block& b : grid.Blocks())
+    {
+        const float inset = 200;
+        if (s.car.x > b.minX + inset && s.car.x < b.maxX - inset && s.car.y > b.minZ + inset && s.car.y < b.maxZ - inset)
+        {
+            const Ogre::Vector2 c((b.minX + b.maxX) / 2, (b.minZ + b.maxZ) / 2);
+            Ogre::Vector2 onAlley, exit;
+            if (std::abs(s.car.x - c.x) < std::abs(s.car.y - c.y))
+            {
+                onAlley = Ogre::Vector2(c.x, s.car.y);
+                exit = Ogre::Vector2(c.x, s.car.y < c.y ? b.minZ - 150 : b.maxZ + 150);
+            }
+            else
+            {
+                onAlley = Ogre::Vector2(s.car.x, c.y);
+                exit = Ogre::Vector2(s.car.x < c.x ? b.minX - 150 : b.maxX + 150, c.y);
+            }
+            doing = "out of a block";
+            DriveAt(s, s.car.distance(onAlley) > 60 ? onAlley + (exit - onAlley).normalisedCopy() * 120 : exit, 150, in);
+            FireAtZombiesAhead(s, in);
+            Unstick(s, in);
+            return in;
+        }
+    }
     // Badly damaged: to the nearest repair pickup on show first.
     const Ogre::Vector2* repair = nullptr;
     if (s.health < 0.35f * s.maxHealth)
