@@ -417,7 +417,7 @@ PlayerControlInput Driver::Decide(const Sight& s)
     for (const Block& b : grid.Blocks())
     {
         const float inset = 200;
-        if (s.car.x > b.minX + inset && s.car.x < b.maxX - inset && s.car.y > b.minZ + inset && s.car.y < b.maxZ - inset)
+        if (b.buildings && s.car.x > b.minX + inset && s.car.x < b.maxX - inset && s.car.y > b.minZ + inset && s.car.y < b.maxZ - inset)
         {
             const Ogre::Vector2 c((b.minX + b.maxX) / 2, (b.minZ + b.maxZ) / 2);
             Ogre::Vector2 onAlley, exit;

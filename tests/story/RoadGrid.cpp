@@ -15,7 +15,7 @@ namespace
 Block WorldBox(Ogre::Entity& e)
 {
     const Ogre::AxisAlignedBox box = e.getWorldBoundingBox(true);
-    return {box.getMinimum().x, box.getMaximum().x, box.getMinimum().z, box.getMaximum().z};
+    return {box.getMinimum().x, box.getMaximum().x, box.getMinimum().z, box.getMaximum().z, false};
 }
 
 // Sorted distinct values, merging those within a few units.
@@ -32,7 +32,8 @@ std::vector<float> Distinct(std::vector<float> v)
 
 RoadGrid::RoadGrid(Ogre::SceneManager& sm)
 {
-    Block ground{0, 0, 0, 0};
+    Block ground{0, 0, 0, 0, false};
+    std::vector<Ogre::Vector3> buildings;
     for (auto it = sm.getMovableObjectIterator("Entity"); it.hasMoreElements();)
     {
         auto* e = static_cast<Ogre::Entity*>(it.getNext());
@@ -41,7 +42,13 @@ RoadGrid::RoadGrid(Ogre::SceneManager& sm)
             blocks.push_back(WorldBox(*e));
         else if (mesh == "Meshes/City/ground.mesh")
             ground = WorldBox(*e);
+        else if (mesh.rfind("Meshes/City/building_", 0) == 0)
+            buildings.push_back(e->getParentSceneNode()->_getDerivedPosition());
     }
+    for (Block& b : blocks)
+        for (const Ogre::Vector3& p : buildings)
+            if (p.x > b.minX && p.x < b.maxX && p.z > b.minZ && p.z < b.maxZ)
+                b.buildings = true;
     if (blocks.empty())
         throw std::runtime_error("the scene has no city blocks");
     std::vector<float> lefts, rights, tops, bottoms;

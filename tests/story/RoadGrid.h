@@ -17,6 +17,7 @@ namespace story
 struct Block
 {
     float minX, maxX, minZ, maxZ;
+    bool buildings = false; // office blocks, not a park or a house's yard
 };
 
 class RoadGrid
