@@ -398,7 +398,9 @@ PlayerControlInput Driver::Decide(const Sight& s)
         int crowd = 0;
         for (const SeenZombie& z : s.zombies)
             crowd += z.position.distance(r.position) < 600 ? 1 : 0;
-        return r.position.distance(s.car) + (r.open ? 0.0f : 1200.0f) + 250.0f * crowd;
+        // More survivors waiting (the icon's count) make the trip worth more.
+        return r.position.distance(s.car) + (r.open ? 0.0f : 1200.0f) + 250.0f * crowd
+               - 700.0f * std::min(r.waiting, std::max(1, s.seats - s.passengers));
     };
     for (const SeenRescuePoint& r : s.rescues)
         if (r.waiting > 0 && r.standing && (!rescue || cost(r) < cost(*rescue)))
