@@ -125,5 +125,12 @@ void Tire::Update(double h, const Ogre::Vector3& v, const Ogre::Quaternion& q)
 
     double& k = longitudinalSlip;
     k += ((radius * angularVelocity - vx) - std::fabs(vx) * k) * 1.0869565 * h;
+    // Held still (against a post or a wall) the relaxation has nothing to
+    // pull the slip back with, so a spinning wheel would wind it up without
+    // end and the tyre would go on pushing the car into the obstacle for
+    // seconds after the wheel turns the other way. Past a locked wheel (-1)
+    // or a wheel spinning at twice the ground speed (+1) every tyre is long
+    // saturated, so the bound changes no force.
+    k = std::clamp(k, -1.0, 1.0);
     longitudinalSlipShown = static_cast<float>(k);
 }

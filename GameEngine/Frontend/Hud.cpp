@@ -191,6 +191,7 @@ void CHud::Update(float dt)
     UpdateSafeHouseIcons(dt);
     UpdateSimpleIcons(m_zombieArea, dt);
     SeparateObjectiveIcons();
+    KeepIconsOffHudPanels();
     UpdateInfoScreen();
     UpdateCombo();
     UpdateExplosionTimer();

@@ -83,6 +83,9 @@ public:
     void PlaceObjectiveIcon(CBaseMarker& marker, const Ogre::Vector3& position, double blinkClock, bool blink,
                             bool visible);
     void SeparateObjectiveIcons();
+    // An icon pinned to the screen border where the HUD's own panels stand
+    // (cash, clock, health and passengers, the countdown) slides off them.
+    void KeepIconsOffHudPanels();
 
     // Drawn only while set (the mission states decide).
     unsigned char safeHouseIconsVisible = 0;

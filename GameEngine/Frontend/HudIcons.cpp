@@ -307,3 +307,100 @@ void CHud::SeparateObjectiveIcons()
             }
         }
 }
+
+namespace
+{
+struct ScreenRect
+{
+    float left, top, right, bottom;
+    bool Overlaps(const ScreenRect& o) const
+    {
+        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+    }
+};
+
+// The panels the HUD keeps on screen, by overlay.
+const struct
+{
+    const char* overlay;
+    const char* element;
+} kHudPanels[] = {
+    {"Hud/PointsCounter", "Hud/PointsCounterBG"}, {"Hud/PointsCounter", "Hud/TimerBG"},
+    {"Hud/PointsCounter", "Hud/KillCounterBG"},   {"Hud/PlayerInfo", "Hud/PlayerInfoBG"},
+    {"Hud/ExplosionTimer", "Hud/ExplosionTimerBG"},
+};
+
+// The icon with its survivor count and distance, which stand above and
+// left of its panel.
+ScreenRect IconRect(float x, float y) { return {x - 5.0f, y - 19.0f, x + kIconEdge + 1.0f, y + kIconEdge}; }
+} // namespace
+
+void CHud::KeepIconsOffHudPanels()
+{
+    std::vector<ScreenRect> panels;
+    const float gap = 4.0f;
+    for (const auto& p : kHudPanels)
+    {
+        IHudOverlay* overlay = Store().FindOverlay(p.overlay);
+        IHudElement* element = Element(p.element);
+        if (!overlay || !element || !overlay->IsVisible() || !element->IsVisible())
+            continue;
+        float l = 0, t = 0, w = 0, h = 0;
+        element->GetScreenRect(l, t, w, h);
+        if (w > 0 && h > 0)
+            panels.push_back({l - gap, t - gap, l + w + gap, t + h + gap});
+    }
+    if (panels.empty())
+        return;
+    const float maxX = std::max(0.0f, static_cast<float>(Store().GetViewportWidth()) - kIconEdge);
+    const float maxY = std::max(0.0f, static_cast<float>(Store().GetViewportHeight()) - kIconEdge);
+    for (MarkerList* list : {&m_rescue, &m_safeHouse, &m_zombieArea, &m_gameFinish})
+        for (auto& m : *list)
+        {
+            if (!m->iconPanel || !m->overlay || !m->overlay->IsVisible())
+                continue;
+            float x = m->iconPanel->GetLeft();
+            float y = m->iconPanel->GetTop();
+            // Panels stand in the corners: a few passes settle an icon that
+            // one panel pushes towards another.
+            for (int pass = 0; pass < 3; ++pass)
+            {
+                bool moved = false;
+                for (const ScreenRect& panel : panels)
+                {
+                    const ScreenRect icon = IconRect(x, y);
+                    if (!icon.Overlaps(panel))
+                        continue;
+                    // The shortest way out that stays on the screen.
+                    struct Way
+                    {
+                        float x, y;
+                    };
+                    const Way ways[] = {
+                        {x - (icon.right - panel.left), y}, {x + (panel.right - icon.left), y},
+                        {x, y - (icon.bottom - panel.top)}, {x, y + (panel.bottom - icon.top)}};
+                    float best = -1.0f;
+                    Way chosen{x, y};
+                    for (const Way& way : ways)
+                    {
+                        if (way.x < 0.0f || way.x > maxX || way.y < 0.0f || way.y > maxY)
+                            continue;
+                        const float d = std::abs(way.x - x) + std::abs(way.y - y);
+                        if (best < 0.0f || d < best)
+                        {
+                            best = d;
+                            chosen = way;
+                        }
+                    }
+                    if (best < 0.0f)
+                        continue;
+                    x = chosen.x;
+                    y = chosen.y;
+                    moved = true;
+                }
+                if (!moved)
+                    break;
+            }
+            m->iconPanel->SetPosition(x, y);
+        }
+}

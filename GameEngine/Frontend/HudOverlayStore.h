@@ -21,6 +21,9 @@ public:
     virtual void SetPosition(float left, float top) = 0;
     virtual void SetDimensions(float width, float height) = 0;
     virtual float GetHeight() const = 0;
+    // Where the element stands on the screen, in pixels, its alignment and
+    // parents applied.
+    virtual void GetScreenRect(float& left, float& top, float& width, float& height) const = 0;
     // Heights are written through the element's parameter interface, as the
     // overlay scripts write them (text with six significant digits).
     virtual void SetHeightParameter(const std::string& value) = 0;

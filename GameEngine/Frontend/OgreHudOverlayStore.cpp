@@ -36,6 +36,16 @@ public:
     void SetPosition(float l, float t) override { m_e->setPosition(l, t); }
     void SetDimensions(float w, float h) override { m_e->setDimensions(w, h); }
     float GetHeight() const override { return m_e->getHeight(); }
+    void GetScreenRect(float& left, float& top, float& width, float& height) const override
+    {
+        const Ogre::OverlayManager& overlays = Ogre::OverlayManager::getSingleton();
+        const float w = static_cast<float>(overlays.getViewportWidth());
+        const float h = static_cast<float>(overlays.getViewportHeight());
+        left = m_e->_getDerivedLeft() * w;
+        top = m_e->_getDerivedTop() * h;
+        width = m_e->_getWidth() * w;
+        height = m_e->_getHeight() * h;
+    }
     void SetHeightParameter(const std::string& v) override { m_e->setParameter("height", v); }
     void Show() override { m_e->show(); }
     void Hide() override { m_e->hide(); }

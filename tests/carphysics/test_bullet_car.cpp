@@ -190,6 +190,31 @@ TEST_P(BulletCarKind, HoldsAFullLockTurnAtTopSpeed)
     EXPECT_GT(bridge->GetOrientation().yAxis().y, std::cos(Ogre::Degree(10).valueRadians())) << GetParam();
 }
 
+// Standing at rest, the hull clears the city's kerbs (8 units) and is there
+// all round at the height of the centre of mass, where ramming looks for it.
+TEST_P(BulletCarKind, HullClearsTheKerbsAndHoldsItsCentreOfMass)
+{
+    Build(GetParam(), Ogre::Vector3(0, 1, 0));
+    Step(0.0f, 0.0f, 30 * 3);
+    const Ogre::Vector3 c = builder->carBody->GetCMassGlobalPosition();
+    const unsigned car = VX::Physics::GroupBit(VX::CG_Car);
+    for (const Ogre::Vector3& d : {Ogre::Vector3::UNIT_X, Ogre::Vector3::NEGATIVE_UNIT_X, Ogre::Vector3::UNIT_Z,
+                                   Ogre::Vector3::NEGATIVE_UNIT_Z})
+        EXPECT_TRUE(scene->RaycastClosestShape(c + d * 300, -d, VX::Physics::ST_All, car, 300).hit) << d;
+    float lowest = 1e9f;
+    for (float x = -120; x <= 120; x += 6)
+        for (float z = -30; z <= 30; z += 6)
+        {
+            const VX::Physics::RaycastHit hit = scene->RaycastClosestShape(
+                Ogre::Vector3(x, -1, z), Ogre::Vector3::UNIT_Y, VX::Physics::ST_All, car, 100);
+            if (hit.hit)
+                lowest = std::min(lowest, hit.point.y);
+        }
+    EXPECT_LT(lowest, 1e9f);
+    std::printf("%-10s hull underside %.1f, centre of mass %.1f\n", GetParam(), lowest, c.y);
+    EXPECT_GT(lowest, 8.0f + 2.0f) << "above a kerb, with room to pitch";
+}
+
 INSTANTIATE_TEST_SUITE_P(Cars, BulletCarKind,
                          ::testing::Values("taxi", "sports", "limo", "bus_old", "ambulance", "police", "supercar"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

@@ -156,3 +156,32 @@ TEST_F(DamperTest, MissOrZeroLengthCarriesNoLoad)
     // Rays of length 0 are never cast.
     EXPECT_EQ(car.bridge->raycasts, 1);
 }
+
+// A car held still (nose against a post) with its wheels spinning: the slip
+// stops growing where every tyre is saturated, so the force turns round
+// within a few sub-steps once the wheel spins the other way.
+TEST(Tire, SlipOfAWheelSpinningOnAHeldCarStaysBounded)
+{
+    TestCar t = RestingCar();
+    Tire& tyre = Front(t);
+    tyre.damper = std::make_shared<SimpleDamper>(Ogre::Vector3::ZERO, Ogre::Quaternion::IDENTITY, 0.0f);
+    const Ogre::Quaternion q = Ogre::Quaternion::IDENTITY;
+    for (double spin : {100.0, -100.0})
+    {
+        for (int i = 0; i < 1230 * 2; ++i) // two seconds, car held still
+        {
+            tyre.angularVelocity = spin;
+            tyre.Tire::Update(1.0 / 1230.0, Ogre::Vector3::ZERO, q);
+        }
+        EXPECT_DOUBLE_EQ(tyre.longitudinalSlip, spin > 0 ? 1.0 : -1.0);
+    }
+    // Turned round: the sign follows within a tenth of a second.
+    int steps = 0;
+    while (tyre.longitudinalSlip < 0 && steps < 1230)
+    {
+        tyre.angularVelocity = 100.0;
+        tyre.Tire::Update(1.0 / 1230.0, Ogre::Vector3::ZERO, q);
+        ++steps;
+    }
+    EXPECT_LT(steps, 123);
+}

@@ -161,11 +161,9 @@ protected:
         DestroyGameWorld();
         GetEntityManager().CleanUp();
         GetMessageDispatcher().Clear();
-        if (CEffectsManager* effects = &GetEffectsManager())
-        {
-            effects->ClearDecals();
-            effects->Clear();
-        }
+        // The next test's world builds its effects afresh.
+        GetEffectsManager().ClearDecals();
+        SetEffectsManager(nullptr);
         // The next test's game world builds its own effect pools.
         SetEffectsManager(nullptr);
         GetZombieWorldHooks() = ZombieWorldHooks();

@@ -177,3 +177,67 @@ TEST_F(MarkerTest, PushesPastTheRightEdgeFoldBack)
     EXPECT_FLOAT_EQ(second.left, (1024 - 42) - 49);
 }
 } // namespace
+
+namespace
+{
+// The HUD's panels as they stand on a 1024 x 768 screen.
+void PlaceHudPanels(FakeHudStore& store)
+{
+    const struct
+    {
+        const char* name;
+        float rect[4];
+    } panels[] = {{"Hud/PointsCounterBG", {774, 10, 240, 44}},
+                  {"Hud/TimerBG", {874, 62, 140, 40}},
+                  {"Hud/PlayerInfoBG", {714, 638, 300, 120}}};
+    for (const auto& p : panels)
+        std::copy(p.rect, p.rect + 4, store.E(p.name).screen);
+}
+} // namespace
+
+TEST_F(MarkerTest, IconsPinnedWhereTheHudPanelsStandSlideOffThem)
+{
+    PlaceHudPanels(store);
+    source.mission.exists = true;
+    source.mission.secondaryKind = 1; // the clock shows below the cash
+    source.mission.timeLimit = 600;
+    hud->Show();
+    const struct
+    {
+        Ogre::Vector3 at;
+        const char* where;
+    } cases[] = {
+        {Ogre::Vector3(5000, -5000, -100), "the bottom right corner"},
+        {Ogre::Vector3(3000, -5000, -100), "the bottom edge, below the passengers"},
+        {Ogre::Vector3(5000, 4000, -100), "the right edge, on the clock"},
+    };
+    for (const auto& c : cases)
+    {
+        FakeObjective hideout;
+        hideout.position = c.at;
+        hud->AddRescueIcon(&hideout);
+        Frame();
+        const CBaseMarker& m = Rescue();
+        ASSERT_TRUE(m.overlay->IsVisible()) << c.where;
+        const float x = m.iconPanel->GetLeft(), y = m.iconPanel->GetTop();
+        EXPECT_GE(x, 0) << c.where;
+        EXPECT_LE(x, 1024 - 42) << c.where;
+        EXPECT_GE(y, 0) << c.where;
+        EXPECT_LE(y, 768 - 42) << c.where;
+        for (const char* panel : {"Hud/PointsCounterBG", "Hud/TimerBG", "Hud/PlayerInfoBG"})
+        {
+            const float* r = store.E(panel).screen;
+            // The icon with the survivor count and distance above it.
+            const bool overlaps = x - 5 < r[0] + r[2] && r[0] < x + 43 && y - 19 < r[1] + r[3] && r[1] < y + 42;
+            EXPECT_FALSE(overlaps) << c.where << ": the icon at " << x << ", " << y << " covers " << panel;
+        }
+        hud->RemoveRescueIcon(&hideout);
+    }
+    // Away from the panels an icon stays where it points.
+    FakeObjective clear;
+    clear.position = Ogre::Vector3(5000, 0, -100);
+    hud->AddRescueIcon(&clear);
+    Frame();
+    EXPECT_FLOAT_EQ(Rescue().iconPanel->GetLeft(), 1024 - 42);
+    EXPECT_FLOAT_EQ(Rescue().iconPanel->GetTop(), 384);
+}

@@ -12,7 +12,8 @@ void FakeHudStore::AddHudScripts()
          {"Hud/BigInfoScreenBg", "Hud/SmallInfoScreenBg", "Hud/ZombieCounter", "Hud/HealthStatusRed",
           "Hud/HealthStatusBlack", "Hud/Points", "Hud/Timer", "Hud/TimerBG", "Hud/KillCounter", "Hud/KillCounterBG",
           "Hud/Passengers", "Hud/WeaponIcon", "Hud/Ammo", "Hud/CashText", "Hud/CashGradient", "Hud/Multiplayer",
-          "Hud/MultiplayerText", "Hud/Combo", "Hud/ComboText", "Hud/ExplosionTimerCounter"})
+          "Hud/MultiplayerText", "Hud/Combo", "Hud/ComboText", "Hud/ExplosionTimerCounter",
+          "Hud/PointsCounterBG", "Hud/PlayerInfoBG", "Hud/ExplosionTimerBG"})
         AddElement(e);
     for (const char* kind : {"Hud/ComboRockets", "Hud/ComboRailgun", "Hud/ComboFlameThrower", "Hud/ComboMachinegun",
                              "Hud/ComboSide", "Hud/ComboFront", "Hud/ComboBack"})

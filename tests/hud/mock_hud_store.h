@@ -21,6 +21,12 @@ public:
     void SetPosition(float l, float t) override { left = l, top = t; }
     void SetDimensions(float w, float h) override { width = w, height = h; }
     float GetHeight() const override { return height; }
+    // Where a test put it on the screen: alignment is the engine's, so an
+    // element stands nowhere until a test says where.
+    void GetScreenRect(float& l, float& t, float& w, float& h) const override
+    {
+        l = screen[0], t = screen[1], w = screen[2], h = screen[3];
+    }
     void SetHeightParameter(const std::string& v) override { heightText = v, height = std::stof(v); }
     void Show() override { visible = true; }
     void Hide() override { visible = false; }
@@ -38,6 +44,7 @@ public:
 
     std::string name, caption, material, font, heightText;
     float left = 0, top = 0, width = 0, height = 0, charHeight = 0, colour = -1;
+    float screen[4] = {0, 0, 0, 0};
     bool visible = true, pixels = false;
     int zorder = 0;
     std::vector<std::string> children;

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -46,6 +47,7 @@ public:
         c.maxHealth = 500;
         c.seats = 4;
         c.passengers = 2;
+        c.position = Ogre::Vector3(0, 0, -100); // in front of the camera
         return c;
     }
     VX::Hud::HudWeaponView GetWeapon() const override { return {true, 7, "Hud/WeaponRockets"}; }
@@ -58,7 +60,42 @@ public:
         c.kinds = {{"Hud/ComboFront", 3}, {"Hud/ComboRockets", 2}};
         return c;
     }
-    VX::Hud::HudCameraView GetCamera() const override { return {}; }
+    VX::Hud::HudCameraView GetCamera() const override { return camera; }
+    VX::Hud::HudCameraView camera;
+};
+
+// A camera at the origin looking down -z with a 90 degree view.
+VX::Hud::HudCameraView LookDownNegativeZ()
+{
+    VX::Hud::HudCameraView c;
+    c.exists = true;
+    const float s = std::sqrt(0.5f);
+    c.sides[0] = Ogre::Plane(Ogre::Vector3(s, 0, -s), 0);
+    c.sides[1] = Ogre::Plane(Ogre::Vector3(-s, 0, -s), 0);
+    c.sides[2] = Ogre::Plane(Ogre::Vector3(0, -s, -s), 0);
+    c.sides[3] = Ogre::Plane(Ogre::Vector3(0, s, -s), 0);
+    Ogre::Matrix4 p = Ogre::Matrix4::ZERO;
+    const float n = 1, f = 10000;
+    p[0][0] = 1;
+    p[1][1] = 1;
+    p[2][2] = -(f + n) / (f - n);
+    p[2][3] = -2 * f * n / (f - n);
+    p[3][2] = -1;
+    c.projection = p;
+    return c;
+}
+
+class Hideout : public VX::Hud::IHudObjective
+{
+public:
+    explicit Hideout(const Ogre::Vector3& at) : m_at(at) {}
+    Ogre::Vector3 GetObjectivePosition() const override { return m_at; }
+    int GetCiviliansToRescue() const override { return 3; }
+    bool HasHideout() const override { return true; }
+    float GetHideoutHealth() const override { return 1.0f; }
+
+private:
+    Ogre::Vector3 m_at;
 };
 
 } // namespace
@@ -175,6 +212,59 @@ TEST(HudRender, EveryCounterShowsOverTheScene)
             EXPECT_GT(red(panelLeft + 355, panelLeft + 400), 100) << "no zombie counter";
             EXPECT_EQ(red(panelLeft + 343, panelLeft + 354), 0) << "the text runs into the counter";
             EXPECT_EQ(red(panelLeft + 4, panelLeft + 10), 0) << "the text runs past the panel's left edge";
+        }
+        VX::Hud::SetHudGameSource(nullptr);
+        VX::SetClock(nullptr);
+    });
+}
+// Hideouts behind the car's right and below it: their icons stand at the
+// screen's bottom right, where the health and passengers panel is, and
+// must leave its passenger count readable.
+TEST(HudRender, ObjectiveIconsLeaveThePassengerCountClear)
+{
+    RenderHudTestWindow([](Ogre::Root& root, Ogre::RenderWindow& window) {
+        VX::ManualClock clock;
+        clock.Install();
+        ShownSource source;
+        source.camera = LookDownNegativeZ();
+        VX::Hud::SetHudGameSource(&source);
+        const char* dir = std::getenv("VX_SCREENSHOT_DIR");
+        {
+            CHud hud;
+            auto frames = [&](Ogre::Image& shot) {
+                for (int i = 0; i < 3; ++i)
+                {
+                    clock.Advance(0.5);
+                    hud.Update(0.5f);
+                    root.renderOneFrame();
+                }
+                window.copyContentsToMemory(shot.getPixelBox(), shot.getPixelBox());
+            };
+            Ogre::Image bare(Ogre::PF_BYTE_RGB, 1024, 768), shot(Ogre::PF_BYTE_RGB, 1024, 768);
+            frames(bare);
+            Hideout corner(Ogre::Vector3(5000, -5000, -100)), below(Ogre::Vector3(3000, -5000, -100));
+            hud.AddRescueIcon(&corner);
+            hud.AddRescueIcon(&below);
+            frames(shot);
+            shot.save(std::string(dir ? dir : ::testing::TempDir().c_str()) + "/hud_icons_bottom_right.png");
+            for (const auto& m : hud.GetRescueMarkers())
+                EXPECT_TRUE(m->overlay->IsVisible());
+            // What the icons changed, inside the health and passengers panel
+            // (714, 638, 300 x 120) and across the rest of the bottom.
+            auto changed = [&](int x0, int y0, int x1, int y1) {
+                int n = 0;
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x)
+                    {
+                        const Ogre::ColourValue a = shot.getColourAt(x, y, 0), b = bare.getColourAt(x, y, 0);
+                        n += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.2f;
+                    }
+                return n;
+            };
+            EXPECT_GT(changed(0, 400, 1024, 768), 1500) << "no icons at the bottom right";
+            EXPECT_EQ(changed(714, 638, 1014, 758), 0) << "an icon covers the passengers panel";
+            hud.RemoveRescueIcon(&corner);
+            hud.RemoveRescueIcon(&below);
         }
         VX::Hud::SetHudGameSource(nullptr);
         VX::SetClock(nullptr);

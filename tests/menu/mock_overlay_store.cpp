@@ -63,6 +63,12 @@ void MockOverlayStore::LoadScript(const std::string& path)
                 words >> e.height;
             else if (key == "material")
                 words >> e.material;
+            else if (key == "colour_top" || key == "colour_bottom")
+            {
+                Ogre::ColourValue c;
+                words >> c.r >> c.g >> c.b;
+                (key == "colour_top" ? e.colourTop : e.colourBottom) = c;
+            }
             else if (key == "caption")
             {
                 std::string rest;

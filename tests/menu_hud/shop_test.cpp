@@ -265,3 +265,32 @@ TEST_F(ShopTest, EscapeAndBackLeadToTheBriefing)
     EXPECT_EQ(PendingId(), EMenuScreen_BriefingScreen);
 }
 } // namespace
+
+namespace
+{
+// Down walks the car column, the two weapon columns top to bottom, then the
+// entries left to right; an entry the cursor has passed looks as it did.
+TEST_F(ShopTest, DownWalksTheColumnsInTurnAndPassedEntriesKeepTheirLook)
+{
+    for (int item = 0; item < 33; ++item)
+        (*GetPlayerInfo().unlockedItems)[item] = 1;
+    Open(EMenuScreen_Shop);
+    const char* const order[] = {"Menu/Shop_ItemArmour",     "Menu/Shop_ItemRamming",      "Menu/Shop_ItemSpeed",
+                                 "Menu/Shop_ItemMachinegun", "Menu/Shop_ItemNitro",        "Menu/Shop_ItemFlamethrower",
+                                 "Menu/Shop_ItemRockets",    "Menu/Shop_ItemRailgun",      "Menu/Shop_Drive",
+                                 "Menu/Shop_Undo",           "Menu/Shop_Back"};
+    const MockElement& drive = store.Element("Menu/Shop_Drive");
+    const Ogre::ColourValue authored = drive.colourTop;
+    const MockElement* previous = &store.Element("Menu/Shop_SelectCar");
+    for (const char* name : order)
+    {
+        Key(OIS::KC_DOWN);
+        ASSERT_EQ(CurrentItem(), name);
+        const MockElement& e = store.Element(name);
+        // Below the one before it, or in a column to its right.
+        EXPECT_TRUE(e.top > previous->top || e.left > previous->left + 0.05f) << name;
+        previous = &e;
+    }
+    EXPECT_EQ(drive.colourTop, authored) << "Drive changed colour once the cursor had passed it";
+}
+} // namespace

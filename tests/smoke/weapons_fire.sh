@@ -2,7 +2,8 @@
 # The car's weapons in the game mode: with the railgun mounted (entered
 # through the developer start), the HUD shows its icon, holding fire draws
 # the beam ahead of the standing car, and the game runs on and ends cleanly
-# with nothing wrong in its log. Then the same with the rocket launcher.
+# with nothing wrong in its log. Then the same with the rocket launcher and
+# the flamethrower, whose flame is gone again soon after fire is let go.
 set -euo pipefail
 if [ -z "${VX_SMOKE_XVFB:-}" ]; then
   VX_SMOKE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
@@ -10,7 +11,7 @@ fi
 source "$(dirname "$0")/smoke_lib.bash"
 
 export VORLANX_DEV_START_GAME=1
-for weapon in 12 13; do
+for weapon in 12 13 14; do
   export VORLANX_DEV_WEAPON=$weapon
   USERDIR="$SMOKE_TMP/xdg$weapon"
   start_and_accept "$USERDIR" weapons_$weapon
@@ -23,8 +24,9 @@ for weapon in 12 13; do
   screenshot weapons_${weapon}_settled
   START="$VX_SCREENSHOT_DIR/weapons_${weapon}_start.png"
   SETTLED="$VX_SCREENSHOT_DIR/weapons_${weapon}_settled.png"
-  # Ahead of the car along the street, clear of the spinning base marker.
-  AHEAD=320x180+680+120
+  # Ahead of the car (up the screen) along the street, above the mission's
+  # message and clear of the spinning base marker.
+  AHEAD=220x105+400+0
   ahead() { convert "$1" -crop "$AHEAD" +repage "$SMOKE_TMP/$2.png"; echo "$SMOKE_TMP/$2.png"; }
   idle=$(compare -metric AE -fuzz 10% "$(ahead "$START" a)" "$(ahead "$SETTLED" b)" null: 2>&1 || true)
 
@@ -39,6 +41,13 @@ for weapon in 12 13; do
   [ "${drawn%%.*}" -ge "$need" ] || fail "weapon $weapon drew nothing ($drawn pixels changed, $idle standing)"
   echo "weapon $weapon: standing $idle pixels changed; firing $drawn"
   sleep 1
+  if [ "$weapon" = 14 ]; then
+    screenshot weapons_${weapon}_released
+    left=$(compare -metric AE -fuzz 10% "$(ahead "$SETTLED" b)" \
+      "$(ahead "$VX_SCREENSHOT_DIR/weapons_${weapon}_released.png" d)" null: 2>&1 || true)
+    [ "${left%%.*}" -lt $(( need / 4 )) ] || fail "the flame burns on after fire was let go ($left pixels)"
+    echo "weapon $weapon: a second after letting go $left"
+  fi
 
   wm_delete "$GAME_WINDOW"
   wait_game 60

@@ -2,6 +2,10 @@
 // from its car file, driven through the controls, skidding, damaged,
 // wrecked, rebuilt and replaced.
 #include "GameEngine/Audio/AudioHooks.h"
+#include "GameEngine/Effects/EffectsManager.h"
+#include "GameEngine/Vehicle/WeaponArsenal.h"
+#include "GameEngine/Vehicle/WeaponWorld.h"
+#include "GameEngine/Vehicle/Weapons.h"
 #include "GameEngine/CarPhysics/ICarPhysics.h"
 #include "GameEngine/GameClock.h"
 #include "GameEngine/Effects/CarEffectsAttacher.h"
@@ -23,6 +27,9 @@
 
 #include "GameEngine/Application/MeshSkeletalPathFixer.h"
 #include "GameEngine/Application/SubsystemHooks.h"
+#include "GameEngine/Application/TalvorOgreConfig.h"
+#include "GameEngine/Physics/PhysicsBodyLoader.h"
+#include "GameEngine/Scene/CityPhysics.h"
 #include "GameEngine/Audio/AudioSystem.h"
 
 #include "common/CarTestEngine.h"
@@ -33,6 +40,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -47,7 +57,9 @@ struct Engine
             // One upgrade mesh: armour level 1 of the taxi.
             fs::create_directories(data / "Meshes/Cars");
             fs::copy_file(fs::path(VX_CONTENT_DIR) / "Meshes/Cars/taxi.mesh", data / "Meshes/Cars/taxi_armour_1.mesh");
-        });
+            // The game's particle systems, for the weapons' effects.
+            fs::create_directory_symlink(fs::path(VX_MEDIA_DIR) / "Particles", data / "Particles");
+        }, true);
         return e;
     }
 };
@@ -356,6 +368,10 @@ TEST_F(VehicleDrive, TheCameraSitsBehindTheCarOnEveryRoad)
         {"north", 90, Ogre::Vector3::NEGATIVE_UNIT_Z},
     };
     CAudioSystem audio; // sound device closed: only the camera's nodes
+    // The start-up's order: the camera's settings and sources before the
+    // game mode builds the camera.
+    TalvorOgreConfig settings((Engine::Get().data / "camera.cfg").string());
+    VX::Hooks::InstallVehicleCameraSettings(settings);
     Ogre::Camera* engineCamera = VX::Hooks::CreateVehicleCamera(sm);
     ASSERT_NE(engineCamera, nullptr);
     audio.AttachCameraAndListener(sm, engineCamera, true);
@@ -411,17 +427,119 @@ TEST_F(VehicleDrive, TheCameraSitsBehindTheCarOnEveryRoad)
     GetEntityManager().CleanUp();
     GetVehicleCamera().DestroyCamera();
 }
-TEST_F(VehicleDrive, ScratchYaw)
+
+namespace
 {
-    Spawn(0);
-    Drive({}, 30);
-    int n = 0;
-    while (player.car->GetForwardSpeed() < 555 && n < 900) { Drive({kActionForward}, 1); ++n; }
-    const Ogre::Vector3 x0 = player.car->GetCarPhysics()->GetOrientation().xAxis();
-    std::printf("speed %.0f after %d\n", player.car->GetForwardSpeed(), n);
-    for (int i = 0; i < 7; ++i) {
-    Drive({kActionForward, kActionRight}, 3);
-    const Ogre::Vector3 x1 = player.car->GetCarPhysics()->GetOrientation().xAxis();
-    std::printf("yaw %.0f deg speed %.0f\n", std::acos(std::min(1.0f, x0.dotProduct(x1))) * 57.3, player.car->GetForwardSpeed());
+// The lamp posts as the city scene places them (x, z).
+std::vector<Ogre::Vector2> CityLampPosts()
+{
+    std::ifstream in(std::string(VX_MEDIA_DIR) + "/Meshes/City/City.scene");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string scene = text.str();
+    const std::regex post("lamp_post\\.mesh\">\\s*<position x=\"([-0-9.]+)\" y=\"[-0-9.]+\" z=\"([-0-9.]+)\"");
+    std::vector<Ogre::Vector2> posts;
+    for (std::sregex_iterator it(scene.begin(), scene.end(), post), end; it != end; ++it)
+        posts.emplace_back(std::stof((*it)[1]), std::stof((*it)[2]));
+    return posts;
+}
+} // namespace
+
+// Driven into a lamp post on the city's own collision mesh and held against
+// it, the car backs off again when the player reverses.
+TEST_F(VehicleDrive, ACarDrivenIntoALampPostBacksOffAgain)
+{
+    BodyLoader loader;
+    VX::CityPhysics city(&loader, scene);
+    ASSERT_TRUE(city.AddCityCollision("Meshes/City/physics_seg_0_0.nxs"));
+    const std::vector<Ogre::Vector2> posts = CityLampPosts();
+    ASSERT_GT(posts.size(), 40u);
+    int hits = 0;
+    for (size_t k = 20; k < 45; k += 5)
+        for (float angle : {0.0f, 10.0f, -25.0f})
+            for (float run : {250.0f, 600.0f})
+            {
+                // From the road beside the post (west of a block's west
+                // posts, east of its east ones), towards the block.
+                const Ogre::Vector2 post = posts[k];
+                const float side = std::fabs(std::fmod(post.x + 8032.0f, 1504.0f)) < 10 ? 1.0f : -1.0f;
+                const Ogre::Radian a = Ogre::Degree(angle);
+                const Ogre::Vector3 towards(side * Ogre::Math::Cos(a), 0, Ogre::Math::Sin(a));
+                player.currentCar = 0;
+                player.SpawnCar(Ogre::Vector3(post.x, 0, post.y) - towards * run,
+                                Ogre::Vector3::UNIT_X.getRotationTo(towards));
+                GetEntityManager().CleanUp();
+                Drive({}, 10);
+                float top = 0;
+                int steps = 0;
+                for (; steps < 30 * 5 && !(top > 50 && player.car->GetForwardSpeed() < 5); ++steps)
+                {
+                    Drive({kActionForward}, 1);
+                    top = std::max(top, player.car->GetForwardSpeed());
+                }
+                Drive({kActionForward}, 30); // and keeps pushing a second
+                const Ogre::Vector3 stopped = player.car->GetSceneNode()->getPosition();
+                if (Ogre::Vector2(stopped.x, stopped.z).distance(post) > 70)
+                    continue; // met something else first
+                ++hits;
+                Drive({kActionBackward}, 30 * 3);
+                EXPECT_GT(player.car->GetSceneNode()->getPosition().distance(stopped), 100)
+                    << "post " << k << " at " << angle << " degrees after " << run;
+            }
+    EXPECT_GE(hits, 15);
+}
+
+// Each shot of the flamethrower, the machine gun and the turbo starts its
+// effect on the car; once fire is let go the flames and flashes die away.
+TEST_F(VehicleDrive, WeaponEffectsDieAwayOnceFireIsLetGo)
+{
+    struct Case { int weapon; int effect; };
+    const Case cases[] = {{kWeaponFlamethrower, 3}, {kWeaponMachineGun, 0}, {kWeaponTurbo, 36}};
+    InstallGameWeaponWorld();
+    auto* effects = new CEffectsManager(sm, false);
+    SetEffectsManager(effects);
+    auto particlesOf = [&](int effect) {
+        size_t n = 0;
+        ParticlePool* pool = effects->GetPool(effect);
+        for (unsigned i = 0; i < pool->GetSize(); ++i)
+            n += pool->GetSystem(i)->getNumParticles();
+        return n;
+    };
+    // The frame loop's fixed steps; the engine moves every particle system on.
+    auto frames = [&](std::initializer_list<int> keys, int steps) {
+        for (int i = 0; i < steps; ++i)
+        {
+            Drive(keys, 1);
+            for (int id = 0; id < CEffectsManager::kEffectCount; ++id)
+                for (unsigned k = 0; k < effects->GetPool(id)->GetSize(); ++k)
+                    effects->GetPool(id)->GetSystem(k)->_update(1.0f / 30);
+        }
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.weapon);
+        Spawn(0);
+        player.ResetArsenal(); // its weapon files were read before the resources stood
+        player.arsenal->AddWeapon(c.weapon, 9999);
+        frames({kActionFire}, 30);
+        EXPECT_GT(particlesOf(c.effect), 0u) << "firing shows its effect";
+        if (c.weapon == kWeaponFlamethrower)
+        {
+            // The flame reaches out ahead of the car, towards what it burns.
+            const Ogre::Vector3 nozzle = player.car->GetMountNode(7)->_getDerivedPosition();
+            const Ogre::Vector3 ahead = player.car->GetCarPhysics()->GetOrientation().xAxis();
+            float sum = 0;
+            size_t n = 0;
+            ParticlePool* pool = effects->GetPool(c.effect);
+            for (unsigned i = 0; i < pool->GetSize(); ++i)
+                for (size_t k = 0; k < pool->GetSystem(i)->getNumParticles(); ++k, ++n)
+                    sum += (pool->GetSystem(i)->getParticle(k)->mPosition - nozzle).dotProduct(ahead);
+            EXPECT_GT(sum / float(n), 60.0f);
+        }
+        frames({}, 45);
+        EXPECT_EQ(particlesOf(c.effect), 0u) << "a second and a half after fire was let go";
     }
+    SetEffectsManager(nullptr);
+    delete effects;
+    GetWeaponWorld() = WeaponWorld();
 }

@@ -11,7 +11,7 @@
 // body's frame follows from the same block (strut mounts, spring rates and
 // the car's weight); the mesh is moved so its wheels stand on it at rest.
 // The chassis hull "<car>_c1.nxs" is the convex hull of the body (wheels
-// left out), in the same frame.
+// left out, its underside raised clear of the kerbs), in the same frame.
 #include "ContentTool.h"
 #include "WorldMeshKit.h"
 
@@ -354,6 +354,15 @@ FileLayout ReadLayout(const CarSpec& c, const std::string& mediaDir)
     return layout;
 }
 
+// The chassis hull's underside above the road. The wheels stand on the
+// ground plane, never on a pavement, so a hull that reaches below a kerb
+// (8 units) rides up onto the slab at the first touch, lifts its tyres off
+// their load and leaves the car beached, unable to drive off; with the
+// hull clear of the slab the car only meets what stands on it (posts,
+// walls), head on. The car files keep their centres of mass above it: the
+// ramming test looks for the hull at that height.
+constexpr float kHullClearance = 11;
+
 void BuildCar(const CarSpec& c, ContentContext& ctx)
 {
     using namespace Ogre;
@@ -383,7 +392,7 @@ void BuildCar(const CarSpec& c, ContentContext& ctx)
     for (WorldMeshKit::Vertex& v : body.shape.vertices)
     {
         v.pos.y += lift;
-        hull.push_back(v.pos);
+        hull.push_back(Vector3(v.pos.x, std::max(v.pos.y, lift + kHullClearance), v.pos.z));
     }
     for (size_t i = 0; i < wheels.size(); ++i)
         tyres.Wheel(wheels[i].centre, wheels[i].radius, wheels[i].width, static_cast<int>(i + 1));

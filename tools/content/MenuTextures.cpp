@@ -1,9 +1,14 @@
 // The menus' pictures: the background, the maker's logo, the credits roll,
-// one briefing and one loading picture per mission, and the menu font.
+// one briefing map and one loading picture per mission, and the menu font.
 #include "ContentTool.h"
 #include "PixelFont.h"
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
 
 namespace
 {
@@ -63,30 +68,118 @@ Rgba MissionColour(int n)
     return palette[n % 6];
 }
 
-// A city map with the mission's streets, the car's start and the goals.
-Canvas MakeBriefing(int n)
+// Where a mission's goals stand, read from its file ("x" and "y" of the
+// safe house, the rescue points with their survivors, the final finish).
+struct MissionGoals
 {
-    Canvas c(512, 384, {20, 22, 26, 255});
-    const Rgba road{70, 72, 78, 255}, block = MissionColour(n);
-    for (int y = 0; y < c.height; y += 64)
-        c.Fill(0, y + 40, c.width, 12, road);
-    for (int x = 0; x < c.width; x += 80)
-        c.Fill(x + 30, 0, 12, c.height, road);
-    for (int y = 0; y < c.height; y += 64)
-        for (int x = 0; x < c.width; x += 80)
-            c.Fill(x + 46, y + 4, 30, 32, {static_cast<uint8_t>(block.r / 2), static_cast<uint8_t>(block.g / 2),
-                                           static_cast<uint8_t>(block.b / 2), 255});
-    uint32_t seed = static_cast<uint32_t>(n) * 2654435761u;
-    for (int i = 0; i < 3 + n % 4; ++i)
+    struct Point
     {
-        seed = seed * 1103515245u + 12345u;
-        c.Disc(40 + static_cast<int>(seed >> 8) % 430, 120 + static_cast<int>(seed >> 18) % 240, 9,
-               {40, 200, 60, 255}); // survivors
+        int x = 0, y = 0, survivors = 0;
+    };
+    std::vector<Point> safeHouses, rescues, finishes;
+};
+
+int Attribute(const std::string& tag, const char* name, const std::string& file)
+{
+    std::smatch m;
+    if (!std::regex_search(tag, m, std::regex(std::string("\\b") + name + "=\"(-?[0-9]+)\"")))
+        throw std::runtime_error(file + ": \"" + name + "\" missing in " + tag);
+    return std::stoi(m[1]);
+}
+
+MissionGoals ReadMissionGoals(const std::string& file)
+{
+    std::ifstream in(file);
+    if (!in)
+        throw std::runtime_error("cannot read the mission file " + file + " for its briefing map");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    MissionGoals goals;
+    const std::regex element("<(triggerSaveHouse|triggerStopToRescue|triggerGameFinish)\\b([^>]*)>([\\s\\S]*?)</\\1>");
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), element); it != std::sregex_iterator(); ++it)
+    {
+        const std::string kind = (*it)[1], tag = (*it)[2], body = (*it)[3];
+        MissionGoals::Point p;
+        p.x = Attribute(tag, "x", file);
+        p.y = Attribute(tag, "y", file);
+        if (kind == "triggerSaveHouse")
+            goals.safeHouses.push_back(p);
+        else if (kind == "triggerGameFinish")
+            goals.finishes.push_back(p);
+        else
+        {
+            std::smatch c;
+            if (std::regex_search(body, c, std::regex("civiliansToRescue=\"([0-9]+)\"")))
+                p.survivors = std::stoi(c[1]);
+            goals.rescues.push_back(p);
+        }
     }
-    c.Disc(60, 340, 12, {250, 220, 40, 255}); // the car
-    c.Fill(440, 320, 40, 40, {230, 40, 30, 255}); // the safe house
-    c.Fill(0, 0, c.width, 70, {0, 0, 0, 200});
-    pixel::DrawTextCentred(c, "MISSION " + std::to_string(n), 14, 6, {255, 210, 60, 255});
+    return goals;
+}
+
+const Rgba kSurvivorsColour{40, 200, 60, 255}, kSafeHouseColour{230, 40, 30, 255}, kFinishColour{60, 140, 250, 255};
+
+// The city's 8 x 8 blocks with the mission's goals where they stand, north
+// (the file's "y") up, and a legend for the marks below the map. The
+// briefing panel is 16:9, and so is the picture, so the blocks stay square.
+Canvas MakeBriefing(int n, const MissionGoals& goals)
+{
+    Canvas c(640, 360, {20, 22, 26, 255});
+    const Rgba road{70, 72, 78, 255}, block = MissionColour(n);
+    // 16800 units across the city (blocks of 1600, roads of 480), with a
+    // margin for goals at its edge.
+    const int mapTop = 74, mapSize = 240, mapLeft = (c.width - mapSize) / 2;
+    const float scale = mapSize / 17400.0f;
+    auto mapX = [&](int x) { return mapLeft + mapSize / 2 + static_cast<int>(x * scale); };
+    auto mapY = [&](int y) { return mapTop + mapSize / 2 - static_cast<int>(y * scale); };
+    c.Fill(mapX(-8320), mapY(8320), static_cast<int>(16640 * scale), static_cast<int>(16640 * scale), road);
+    const int half = static_cast<int>(800 * scale);
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; ++j)
+            c.Fill(mapX(-7280 + 2080 * i) - half, mapY(-7280 + 2080 * j) - half, 2 * half, 2 * half,
+                   {static_cast<uint8_t>(block.r / 2), static_cast<uint8_t>(block.g / 2),
+                    static_cast<uint8_t>(block.b / 2), 255});
+    for (const auto& p : goals.safeHouses)
+        c.Fill(mapX(p.x) - 7, mapY(p.y) - 7, 14, 14, kSafeHouseColour);
+    for (const auto& p : goals.finishes)
+        c.Fill(mapX(p.x) - 7, mapY(p.y) - 7, 14, 14, kFinishColour);
+    for (const auto& p : goals.rescues)
+    {
+        c.Disc(mapX(p.x), mapY(p.y), 7, kSurvivorsColour);
+        if (p.survivors > 0)
+            pixel::DrawText(c, std::to_string(p.survivors), mapX(p.x) + 10, mapY(p.y) - 7, 2, {235, 235, 220, 255});
+    }
+    c.Fill(0, 0, c.width, 66, {0, 0, 0, 200});
+    pixel::DrawTextCentred(c, "MISSION " + std::to_string(n), 12, 6, {255, 210, 60, 255});
+
+    // The legend: one mark and its meaning per kind the map shows.
+    struct Entry
+    {
+        bool disc;
+        Rgba colour;
+        const char* text;
+    };
+    std::vector<Entry> legend;
+    if (!goals.rescues.empty())
+        legend.push_back({true, kSurvivorsColour, "SURVIVORS"});
+    legend.push_back({false, kSafeHouseColour, goals.rescues.empty() ? "START" : "SAFE HOUSE, START"});
+    if (!goals.finishes.empty())
+        legend.push_back({false, kFinishColour, "FINISH"});
+    const int legendTop = mapTop + mapSize + 12, gap = 24;
+    int width = 0;
+    for (const Entry& e : legend)
+        width += 20 + pixel::TextWidth(e.text, 2) + gap;
+    int x = (c.width - (width - gap)) / 2;
+    for (const Entry& e : legend)
+    {
+        if (e.disc)
+            c.Disc(x + 7, legendTop + 7, 7, e.colour);
+        else
+            c.Fill(x, legendTop, 14, 14, e.colour);
+        pixel::DrawText(c, e.text, x + 20, legendTop, 2, {235, 235, 220, 255});
+        x += 20 + pixel::TextWidth(e.text, 2) + gap;
+    }
     return c;
 }
 
@@ -112,7 +205,9 @@ ContentRegistrar gMenuTextures("menu-textures", 5, [](ContentContext& ctx) {
     pixel::WritePng(MakeCredits(), ctx.Path("Menu/credits.png"));
     for (int n = 1; n <= 17; ++n)
     {
-        pixel::WritePng(MakeBriefing(n), ctx.Path("Menu/briefing_mission" + std::to_string(n) + ".png"));
+        const std::string missionFile = ctx.mediaDir + "/Scripts/Missions/mission_" + std::to_string(n) + ".mis";
+        pixel::WritePng(MakeBriefing(n, ReadMissionGoals(missionFile)),
+                        ctx.Path("Menu/briefing_mission" + std::to_string(n) + ".png"));
         pixel::WritePng(MakeLoading(n), ctx.Path("Menu/loading_mission" + std::to_string(n) + ".png"));
     }
     std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
