@@ -10,7 +10,7 @@ namespace story
 namespace
 {
 constexpr float kTopSpeed = 1200;  // never the limit: turns and stops are
-constexpr float kBraking = 150;    // units/s², what the brakes give without skidding
+constexpr float kBraking = 220;    // units/s², what the brakes give without skidding
 constexpr float kCornerSpeed = 230; // through a right-angle turn
 
 float Cross(const Ogre::Vector2& a, const Ogre::Vector2& b) { return a.x * b.y - a.y * b.x; }
