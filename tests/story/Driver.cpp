@@ -418,7 +418,7 @@ PlayerControlInput Driver::Decide(const Sight& s)
     // between its buildings, the one nearer, to the nearer road.
     for (const Block& b : grid.Blocks())
     {
-        const float inset = 200;
+        const float inset = 320;
         if (b.buildings && s.car.x > b.minX + inset && s.car.x < b.maxX - inset && s.car.y > b.minZ + inset && s.car.y < b.maxZ - inset)
         {
             const Ogre::Vector2 c((b.minX + b.maxX) / 2, (b.minZ + b.maxZ) / 2);

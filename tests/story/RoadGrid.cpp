@@ -204,52 +204,72 @@ std::vector<Ogre::Vector2> RoadGrid::Route(const Ogre::Vector2& a, const Ogre::V
     const bool sameLine = std::abs(ra.x - rb.x) < 1 || std::abs(ra.y - rb.y) < 1;
     if (!(sameLine && ends(ra) == ends(rb)))
     {
-        std::vector<float> dist(n, std::numeric_limits<float>::max());
-        std::vector<int> prev(n, -1);
+        // States are a crossing and the way the car came into it (4: not
+        // known), so that a turn costs what it costs the car, and a straight
+        // road with few turns beats a staircase of the same length.
+        constexpr float kTurn = 450;
+        const int di[] = {1, -1, 0, 0}, dj[] = {0, 0, 1, -1};
+        auto way = [](const Ogre::Vector2& from, const Ogre::Vector2& to) {
+            const Ogre::Vector2 d = to - from;
+            if (std::abs(d.x) >= std::abs(d.y))
+                return d.x >= 0 ? 0 : 1;
+            return d.y >= 0 ? 2 : 3;
+        };
+        const int states = n * 5;
+        std::vector<float> dist(states, std::numeric_limits<float>::max());
+        std::vector<int> prev(states, -1);
         using Item = std::pair<float, int>;
         std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
         for (int s : ends(ra))
         {
             // Setting off the way the car points is cheaper than turning.
             const float behind = (NodePoint(s) - a).dotProduct(heading) < 0 ? 1200.0f : 0.0f;
-            dist[s] = ra.distance(NodePoint(s)) + crowd(ra, NodePoint(s)) + behind;
-            open.push({dist[s], s});
+            const int k = ra.distance(NodePoint(s)) < 1 ? 4 : way(ra, NodePoint(s));
+            const int st = s * 5 + k;
+            dist[st] = ra.distance(NodePoint(s)) + crowd(ra, NodePoint(s)) + behind;
+            open.push({dist[st], st});
         }
         while (!open.empty())
         {
-            auto [d, u] = open.top();
+            auto [d, st] = open.top();
             open.pop();
-            if (d > dist[u])
+            if (d > dist[st])
                 continue;
+            const int u = st / 5, came = st % 5;
             const int i = u % nx, j = u / nx;
-            const int di[] = {1, -1, 0, 0}, dj[] = {0, 0, 1, -1};
             for (int k = 0; k < 4; ++k)
             {
                 const int ii = i + di[k], jj = j + dj[k];
                 if (ii < 0 || jj < 0 || ii >= nx || jj >= nz)
                     continue;
                 const int v = Node(ii, jj);
-                // A turn costs a little: the car slows for it.
-                const float w = NodePoint(u).distance(NodePoint(v)) + 150 + crowd(NodePoint(u), NodePoint(v));
-                if (d + w < dist[v])
+                const float w = NodePoint(u).distance(NodePoint(v)) + (came != 4 && came != k ? kTurn : 0.0f)
+                                + crowd(NodePoint(u), NodePoint(v));
+                const int vs = v * 5 + k;
+                if (d + w < dist[vs])
                 {
-                    dist[v] = d + w;
-                    prev[v] = u;
-                    open.push({dist[v], v});
+                    dist[vs] = d + w;
+                    prev[vs] = st;
+                    open.push({dist[vs], vs});
                 }
             }
         }
         int best = -1;
         float bestD = std::numeric_limits<float>::max();
         for (int e : ends(rb))
-        {
-            const float d = dist[e] + NodePoint(e).distance(rb) + crowd(NodePoint(e), rb);
-            if (d < bestD)
-                bestD = d, best = e;
-        }
+            for (int came = 0; came < 5; ++came)
+            {
+                const int st = e * 5 + came;
+                if (dist[st] == std::numeric_limits<float>::max())
+                    continue;
+                const bool turn = came != 4 && NodePoint(e).distance(rb) > 1 && way(NodePoint(e), rb) != came;
+                const float d = dist[st] + NodePoint(e).distance(rb) + crowd(NodePoint(e), rb) + (turn ? kTurn : 0.0f);
+                if (d < bestD)
+                    bestD = d, best = st;
+            }
         std::vector<Ogre::Vector2> crossings;
-        for (int v = best; v >= 0; v = prev[v])
-            crossings.push_back(NodePoint(v));
+        for (int st = best; st >= 0; st = prev[st])
+            crossings.push_back(NodePoint(st / 5));
         route.insert(route.end(), crossings.rbegin(), crossings.rend());
     }
     route.push_back(rb);
