@@ -105,8 +105,14 @@ bool PatternFileSystemArchive::isCaseSensitive() const { return mFolder->isCaseS
 void PatternFileSystemArchive::load() { mFolder->load(); }
 void PatternFileSystemArchive::unload() { mFolder->unload(); }
 
+// A name the pattern leaves out is not in this archive for any operation:
+// inside a "Multi" location an earlier entry then serves it.
 Ogre::DataStreamPtr PatternFileSystemArchive::open(const Ogre::String& filename, bool readOnly) const
 {
+    if (!Matches(filename))
+        OGRE_EXCEPT(Ogre::Exception::ERR_FILE_NOT_FOUND,
+                    "'" + filename + "' is not in the PatternFileSystem location '" + mName + mPatternText + "'",
+                    "PatternFileSystemArchive::open");
     return mFolder->open(filename, readOnly);
 }
 
@@ -133,12 +139,12 @@ Ogre::FileInfoListPtr PatternFileSystemArchive::findFileInfo(const Ogre::String&
 
 bool PatternFileSystemArchive::exists(const Ogre::String& filename) const
 {
-    return mFolder->exists(filename);
+    return Matches(filename) && mFolder->exists(filename);
 }
 
 time_t PatternFileSystemArchive::getModifiedTime(const Ogre::String& filename) const
 {
-    return mFolder->getModifiedTime(filename);
+    return Matches(filename) ? mFolder->getModifiedTime(filename) : 0;
 }
 
 Ogre::Archive* PatternFileSystemArchiveFactory::createInstance(const Ogre::String& name, bool readOnly)

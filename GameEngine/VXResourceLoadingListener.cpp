@@ -20,12 +20,12 @@ void ResourceLoadingListener::resourceStreamOpened(const Ogre::String&, const Og
 {
 }
 
-bool ResourceLoadingListener::resourceCollision(Ogre::Resource* resource, Ogre::ResourceManager*)
+bool ResourceLoadingListener::resourceCollision(Ogre::Resource*, Ogre::ResourceManager*)
 {
-    if (Ogre::LogManager* log = Ogre::LogManager::getSingletonPtr())
-        log->logMessage("Keeping the first of two resources named " + resource->getName() + " (group "
-                        + resource->getGroup() + ")");
-    return false;
+    // The collision is not resolved here: the engine then raises its
+    // duplicate-item error naming the resource. OGRE 1.12 reads false as
+    // "keep the first" and hands the caller of create a null resource.
+    return true;
 }
 
 namespace

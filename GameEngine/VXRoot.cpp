@@ -95,6 +95,17 @@ bool Root::applyConfigText(const std::string& text)
             return;
         try
         {
+            // The engine takes any text for an option that has a list of
+            // values and would keep a stale one (a video mode the screen no
+            // longer has) in every later Ogre.cfg.
+            const Ogre::ConfigOptionMap& options = section->getConfigOptions();
+            const auto option = options.find(key);
+            if (option != options.end() && !option->second.possibleValues.empty() &&
+                std::find(option->second.possibleValues.begin(), option->second.possibleValues.end(), value) ==
+                    option->second.possibleValues.end())
+                OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
+                            "'" + value + "' is not one of its values; keeping '" + option->second.currentValue + "'",
+                            "VX::Root::restoreConfig");
             section->setConfigOption(key, value);
         }
         catch (const Ogre::Exception& e)

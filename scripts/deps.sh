@@ -10,7 +10,7 @@ PACKAGES=(
   libtinyxml-dev libbullet-dev libopenal-dev libvorbis-dev libogg-dev libtheora-dev
   libgtk-3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool libgl1-mesa-dri libglx-mesa0 mesa-utils
-  fonts-dejavu-core sox vorbis-tools ffmpeg imagemagick
+  fonts-dejavu-core sox vorbis-tools ffmpeg imagemagick valgrind
 )
 
 missing=()

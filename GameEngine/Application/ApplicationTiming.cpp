@@ -22,7 +22,7 @@ bool FixedStepper::Frame(float& dt, const std::function<void(float)>& step)
     if (dt > kMaxFrameTime)
         dt = kMaxFrameTime;
     m_accumulator += dt;
-    while (m_accumulator > m_step)
+    for (int n = 0; n < kMaxStepsPerFrame && m_accumulator > m_step; ++n)
     {
         step(m_step);
         m_accumulator -= m_step;

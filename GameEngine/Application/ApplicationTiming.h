@@ -23,12 +23,14 @@ private:
 
 // Fixed 1/30 s steps with an accumulator. A frame over 0.5 s is skipped,
 // a frame over 1/15 s counts as 1/15 s, and a step runs only while the
-// accumulator is strictly greater than the step.
+// accumulator is strictly greater than the step, at most two a frame (the
+// float sums could otherwise make room for a third now and then).
 class FixedStepper
 {
 public:
     static constexpr float kSkipFrameTime = 0.5f;
     static constexpr float kMaxFrameTime = 1.0f / 15.0f;
+    static constexpr int kMaxStepsPerFrame = 2;
 
     explicit FixedStepper(int updateRate = 30);
 

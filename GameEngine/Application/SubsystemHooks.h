@@ -1,10 +1,13 @@
 #pragma once
 // The application frame's calls into the game's other subsystems (physics,
 // player car and camera, scene, game world, missions, HUD, menus, audio,
-// input bindings, save file). Each hook is named after the operation it
-// stands for; a subsystem wires itself in by filling its hooks in
-// SubsystemHooks.cpp. Until then a hook does nothing visible: the frame
-// runs, the menu mode shows its cursor and the game mode an empty scene.
+// input bindings, save file), named after the operation each stands for.
+// They are plain functions defined in SubsystemHooks.cpp, always there:
+// the application and its frame listener include this one header instead
+// of every subsystem's. The start-up order fills the subsystems' own seams
+// (the audio hooks, the camera's settings, the world's and the mission's
+// links) before the first mission runs; the test of the started game
+// checks that none is left empty.
 #include <memory>
 #include <string>
 
@@ -45,7 +48,7 @@ void RemoveResourceLoadingListener();
 // VX::BackwardMultiArchiveFactory ("Multi"), VX::PatternFileSystemArchiveFactory ("PatternFileSystem").
 void RegisterArchiveFactories();
 void UnregisterArchiveFactories();
-// VX::ShaderConfiguratorCallback: the script compiler's listener; null when absent.
+// VX::ShaderConfiguratorCallback: the script compiler's listener.
 std::shared_ptr<Ogre::ScriptCompilerListener> CreateShaderConfigurator(TalvorOgreConfig& settings);
 
 // ------------------------------------------------ audio (CAudioSystem)

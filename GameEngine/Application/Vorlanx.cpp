@@ -178,8 +178,7 @@ bool Vorlanx::initialiseEngine()
     VX::Hooks::InstallResourceLoadingListener();
     VX::Hooks::RegisterArchiveFactories();
     m_shaderConfigurator = VX::Hooks::CreateShaderConfigurator(m_settings);
-    if (m_shaderConfigurator)
-        Ogre::ScriptCompilerManager::getSingleton().setListener(m_shaderConfigurator.get());
+    Ogre::ScriptCompilerManager::getSingleton().setListener(m_shaderConfigurator.get());
     VX::Hooks::CreateAudioSystem(m_settings);
     // Before anything builds the camera: it reads its settings once, when
     // it is made.
@@ -257,21 +256,20 @@ bool Vorlanx::restoreRenderConfig()
 {
     if (m_root->restoreConfig())
         return true;
+    // The first start (or an Ogre.cfg naming no render system there is).
+    for (Ogre::RenderSystem* rs : m_root->getAvailableRenderers())
     {
-        for (Ogre::RenderSystem* rs : m_root->getAvailableRenderers())
+        for (const auto& option : {std::make_pair("Full Screen", "Yes"),
+                                   std::make_pair("Video Mode", "1024 x 768 @ 32-bit colour")})
         {
-            for (const auto& option : {std::make_pair("Full Screen", "Yes"),
-                                       std::make_pair("Video Mode", "1024 x 768 @ 32-bit colour")})
+            try
             {
-                try
-                {
-                    rs->setConfigOption(option.first, option.second);
-                }
-                catch (const Ogre::Exception& e)
-                {
-                    Ogre::LogManager::getSingleton().logMessage(std::string("Default option ") + option.first +
-                                                                " not taken: " + e.getDescription());
-                }
+                rs->setConfigOption(option.first, option.second);
+            }
+            catch (const Ogre::Exception& e)
+            {
+                Ogre::LogManager::getSingleton().logMessage(std::string("Default option ") + option.first +
+                                                            " not taken: " + e.getDescription());
             }
         }
     }

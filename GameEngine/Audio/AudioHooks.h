@@ -1,8 +1,10 @@
 #pragma once
 // What the audio code needs from the rest of the game, as plain functions the
-// application fills in at start-up (settings store, current scene manager,
-// console, player car, cell space, controls). Every hook may be empty: the
-// audio code then behaves as if that part of the game were absent.
+// game fills in: the application's start-up the settings store, the current
+// scene manager, the console and the controls; the first mission's load the
+// player car, its weapons and the zombies around it. The game leaves none
+// empty; the audio tests leave out what they do not need, and the audio code
+// then behaves as if that part of the game were absent.
 #include <functional>
 #include <string>
 #include <vector>

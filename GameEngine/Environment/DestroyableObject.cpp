@@ -12,14 +12,18 @@
 
 #include <Ogre.h>
 
+#include "GameEngine/World/WorldRandom.h"
+
 #include <algorithm>
 #include <cstdlib>
 
 namespace
 {
+// A fraction in [0, 1): debris launched by whole rand() values would leave
+// the city at millions of units a second.
 float R()
 {
-    return float(rand()) / 32768.0f;
+    return float(WorldRandomFraction());
 }
 } // namespace
 

@@ -53,6 +53,13 @@ MissionStatsView MakeMissionStatsView(const CMission& mission)
     view.biggestComboPayment = static_cast<int>(counters.GetUInt(MissionStats::kHighestComboPayment));
     view.cashEarned = counters.GetCashEarned();
     view.subObjectiveCompleted = mission.IsSubObjectiveCompleted();
+    switch (mission.GetFailureReason())
+    {
+    case CMission::kCarWrecked: view.failureReason = "Your car was wrecked"; break;
+    case CMission::kSurvivorsEaten: view.failureReason = "Too many survivors were eaten"; break;
+    case CMission::kTimeRanOut: view.failureReason = "Time ran out: the city blew up"; break;
+    case CMission::kNotFailed: break;
+    }
     return view;
 }
 
@@ -170,6 +177,13 @@ void CMenuScreen_MissionFailedStats::CreateItems()
 void CMenuScreen_MissionFailedStats::Enter(Vorlanx* owner)
 {
     CMenuScreen::Enter(owner);
+    // The page says why: in the last mission the end is a white flash that
+    // covers the HUD, whatever the cause.
+    MissionStatsView stats;
+    const bool known = MissionStatsSource() && MissionStatsSource()(stats);
+    GetOverlayStore()
+        .GetElement(std::string(kFailed) + "_TextReason")
+        .SetCaption(known ? stats.failureReason : std::string());
     FitAndShow(kFailed, FittedAspect());
 }
 

@@ -4,6 +4,7 @@
 #include "GameEngine/Menu/MenuScreen.h"
 
 #include <functional>
+#include <string>
 
 // What the completed page shows of the mission that has just ended. The
 // mission fills it in through MissionStatsSource(); without one (no game
@@ -18,6 +19,8 @@ struct MissionStatsView
     int biggestComboPayment = 0;
     float cashEarned = 0.0f;
     bool subObjectiveCompleted = false;
+    // The failure page's line on why the mission failed; empty when it did not.
+    std::string failureReason;
 };
 // Returns false when there is no finished mission to read.
 std::function<bool(MissionStatsView&)>& MissionStatsSource();

@@ -637,19 +637,27 @@ void CMission::CheckObjectives()
     }
     if (nobodyLeft && carAtBase)
         m_objectivesComplete = 1;
-    if (eaten > m_civiliansCanDie)
-    {
-        m_failed = 1;
-        m_objectivesComplete = 0;
-    }
+    // The wreck first: it is also the message the failure shows.
     if (IsCarWrecked())
     {
-        m_failed = 1;
+        Fail(kCarWrecked);
+        m_objectivesComplete = 0;
+    }
+    if (eaten > m_civiliansCanDie)
+    {
+        Fail(kSurvivorsEaten);
         m_objectivesComplete = 0;
     }
     if (m_objectivesComplete)
         if (IMissionCar* car = GetCar())
             car->SetHeld(true);
+}
+
+void CMission::Fail(FailureReason reason)
+{
+    m_failed = 1;
+    if (m_failureReason == kNotFailed)
+        m_failureReason = reason;
 }
 
 ComboBests CMission::GetComboBests() const
@@ -781,11 +789,11 @@ void CLastMission::CheckObjectives()
         m_objectivesComplete = 1;
     if (IsCarWrecked())
     {
-        m_failed = 1;
+        Fail(kCarWrecked);
         m_objectivesComplete = 0;
     }
     if (GetRemainingSeconds() == 0)
-        m_failed = 1;
+        Fail(kTimeRanOut);
     if (m_objectivesComplete)
         if (IMissionCar* car = GetCar())
             car->SetHeld(true);

@@ -82,6 +82,15 @@ public:
     const std::string& GetFileName() const { return m_fileName; }
     int GetElapsedSeconds() const { return m_elapsedSeconds; }
     bool IsFailed() const { return m_failed != 0; }
+    // Why the mission failed, the first reason met; shown on the failure page.
+    enum FailureReason
+    {
+        kNotFailed,
+        kCarWrecked,
+        kSurvivorsEaten,
+        kTimeRanOut
+    };
+    FailureReason GetFailureReason() const { return m_failureReason; }
     void SetFailed(bool failed) { m_failed = failed ? 1 : 0; }
     void SetObjectivesComplete(bool complete) { m_objectivesComplete = complete ? 1 : 0; }
     int GetCiviliansCanDie() const { return m_civiliansCanDie; }
@@ -106,6 +115,9 @@ public:
     IMissionHud& GetHud() const { return m_services.GetHud(); }
     // The car has been wrecked (health 0 or less).
     bool IsCarWrecked() const;
+
+    // Sets the failed flag; the first reason stays.
+    void Fail(FailureReason reason);
 
     // The file and element named in a line about bad mission data.
     void LogDataError(const std::string& fileName, const std::string& what) const;
@@ -133,6 +145,7 @@ protected:
     std::string m_fileName;
     int m_missionNumber = -1;
     unsigned char m_failed = 0;
+    FailureReason m_failureReason = kNotFailed;
     std::unique_ptr<CStateMachine<CMission>> m_stateMachine;
     std::unique_ptr<ISubMission> m_subMission;
     int m_civiliansCanDie = 0;

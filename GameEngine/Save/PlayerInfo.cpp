@@ -148,6 +148,45 @@ int PlayerInfo::UpgradeWeapon(int kind)
     return currentWeaponType;
 }
 
+namespace
+{
+// The upgrade kind a weapon id is bought as, or -1 (the mortar is only
+// ever picked up).
+int UpgradeKindOfWeapon(int weaponId)
+{
+    switch (weaponId)
+    {
+    case 17: return kUpgradeMachineGun;
+    case 13: return kUpgradeRockets;
+    case 12: return kUpgradeRailgun;
+    case 14: return kUpgradeFlamethrower;
+    case 7: return kUpgradeTurbo;
+    default: return -1;
+    }
+}
+} // namespace
+
+int PlayerInfo::MountedWeapon() const
+{
+    if (!upgradeLevels)
+        return -1;
+    const int kind = UpgradeKindOfWeapon(currentWeaponType);
+    if (kind >= 0 && upgradeLevels->GetWeaponLevel(kind, false) > 0)
+        return currentWeaponType;
+    int best = -1;
+    int bestLevel = 1;
+    for (int k : {kUpgradeTurbo, kUpgradeMachineGun, kUpgradeRockets, kUpgradeRailgun, kUpgradeFlamethrower})
+    {
+        const int level = upgradeLevels->GetWeaponLevel(k, false);
+        if (level >= bestLevel)
+        {
+            best = WeaponTypeForUpgradeKind(k);
+            bestLevel = level;
+        }
+    }
+    return best;
+}
+
 void PlayerInfo::ResetArsenal()
 {
     if (arsenal)

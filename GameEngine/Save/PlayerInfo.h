@@ -101,6 +101,13 @@ public:
     void ApplyControlInput(const struct PlayerControlInput& input);
 
     int UpgradeWeapon(int kind);
+    // The weapon the car carries at its next spawn: the one bought last
+    // while the player still owns it (an undo in the shop takes it back, a
+    // pickup never made it the player's), else the owned weapon of the
+    // highest level, the later in the shop on a tie and the turbo last;
+    // -1 when the player owns none. The save file keeps the levels only,
+    // so after a load this decides.
+    int MountedWeapon() const;
     void ResetArsenal();
     void Reset();
     void Release();

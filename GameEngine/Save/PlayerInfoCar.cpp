@@ -33,6 +33,7 @@ void PlayerInfo::SpawnCar(const Ogre::Vector3& position, const Ogre::Quaternion&
     car = nullptr;
     car = new CVehicle(this, CarMeshName(currentCar), position, orientation);
     car->LoadDefinition();
+    currentWeaponType = MountedWeapon();
     if (arsenal)
         arsenal->AddWeapon(currentWeaponType, 9999);
 }

@@ -133,9 +133,16 @@ void PrepareVehicleWorldForMission()
     // A mission does not start with a broken weapon file.
     CWeaponArsenal::CheckWeaponFiles();
     // Tests and developers: VORLANX_DEV_WEAPON=<weapon id> mounts that
-    // weapon on the car the mission spawns.
+    // weapon on the car the mission spawns, as if it had been bought.
     if (const char* weapon = std::getenv("VORLANX_DEV_WEAPON"))
-        GetPlayerInfo().currentWeaponType = std::atoi(weapon);
+    {
+        PlayerInfo& player = GetPlayerInfo();
+        player.currentWeaponType = std::atoi(weapon);
+        if (player.upgradeLevels && player.MountedWeapon() != player.currentWeaponType)
+            for (int kind = kUpgradeMachineGun; kind <= kUpgradeTurbo; ++kind)
+                if (WeaponTypeForUpgradeKind(kind) == player.currentWeaponType)
+                    player.upgradeLevels->SetWeaponLevel(kind, 1);
+    }
     VehicleWorld& w = GetVehicleWorld();
     if (!w.sceneManager && gApplication && gApplication->getGame())
         w.sceneManager = gApplication->getGame()->getSceneManager();

@@ -31,6 +31,7 @@ namespace
 {
 // Garbage hits static entity bodies, destroyable bodies and the car.
 constexpr unsigned kGarbageRayMask = 67;
+constexpr float kThrowHeight = 12.0f;
 } // namespace
 
 CZombieGarbageProjectile::CZombieGarbageProjectile(CBaseEntity* thrower, int damage, double dirX, double dirZ,
@@ -43,9 +44,11 @@ CZombieGarbageProjectile::CZombieGarbageProjectile(CBaseEntity* thrower, int dam
     if (sm)
     {
         const std::string name = "ZombieGarbageProjectile_" + Ogre::StringConverter::toString(GetID());
-        Ogre::SceneNode* node = sm->getRootSceneNode()->createChildSceneNode(
-            name, Ogre::Vector3(float(startX), 12.0f, float(startZ)));
+        // Thrown from the thrower's hands, above the ground it stands on.
         auto* thrownBy = dynamic_cast<CWorldEntity*>(thrower);
+        const float ground = thrownBy ? thrownBy->GetPosition().y : 0.0f;
+        Ogre::SceneNode* node = sm->getRootSceneNode()->createChildSceneNode(
+            name, Ogre::Vector3(float(startX), ground + kThrowHeight, float(startZ)));
         if (thrownBy)
             node->setOrientation(thrownBy->GetNodeOrientation());
         SetSceneNode(node);
@@ -100,8 +103,8 @@ void CZombieGarbageProjectile::HitTest(const Ogre::Vector3& displacement)
     const float length = displacement.length();
     if (!scene || !(length > 0))
         return;
-    Ogre::Vector3 start = GetPosition() - displacement;
-    start.y = 12.0f;
+    // The flight keeps its height: the ray runs along it.
+    const Ogre::Vector3 start = GetPosition() - displacement;
     const VX::Physics::RaycastHit hit = scene->RaycastClosestShape(start, displacement / length, VX::Physics::ST_All,
                                                                    kGarbageRayMask, 2.0f * length);
     if (!hit.hit)

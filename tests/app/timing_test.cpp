@@ -48,6 +48,7 @@ TEST(FixedStepper, CountsStepsSkipsLongFramesAndClampsTheRest)
         {"exactly 0.5 s runs (clamped to 1/15)", {0.5f}, {1}},
         {"over 0.5 s is skipped", {0.5001f, 1.0f / 15}, {-1, 1}},
         {"a long frame counts as 1/15 s", {0.2f}, {1}},
+        {"two long frames in a row: two steps, never three", {0.2f, 0.2f}, {1, 2}},
     };
     for (const Case& c : cases)
     {
@@ -85,7 +86,7 @@ TEST(FixedStepper, LongFramesAdvanceTheSimulationByAFifteenthEach)
         float dt = 0.2f;
         int steps = 0;
         stepper.Frame(dt, [&](float) { ++steps; });
-        EXPECT_LE(steps, 3);
+        EXPECT_LE(steps, 2);
         EXPECT_LE(stepper.GetAccumulator(), stepper.GetStep() + 1e-6f);
         total += steps;
     }

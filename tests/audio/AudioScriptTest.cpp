@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
+
 using AudioTest::CompileAudioScript;
 using AudioTest::GameAudio;
 
@@ -152,6 +156,16 @@ TEST(AudioScript, TheGameScriptsDeclareEveryNamedSound)
         names.push_back("Ui/comboPayment" + std::to_string(n));
     for (int n = 2; n <= 7; ++n)
         names.push_back("Ui/comboX" + std::to_string(n));
+    // A broken prop plays "Destructible/" and its mesh's base name.
+    std::ifstream descriptions(std::string(VX_MEDIA_DIR) + "/Meshes/City/entities_description.xml");
+    std::stringstream text;
+    text << descriptions.rdbuf();
+    const std::string all = text.str();
+    const std::regex destroyable("name=\"[^\"]*/([^/\"]+)\" collidable=\"[a-z]+\" destroyable=\"true\"");
+    int props = 0;
+    for (auto it = std::sregex_iterator(all.begin(), all.end(), destroyable); it != std::sregex_iterator(); ++it, ++props)
+        names.push_back("Destructible/" + (*it)[1].str());
+    EXPECT_GE(props, 4) << "the city's breakable props";
     for (const std::string& n : names)
     {
         AudioResource* res = env.Lib().FindAudioResourceByName(n);

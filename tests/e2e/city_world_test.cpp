@@ -3,9 +3,14 @@
 // files and loaded through the game's hook.
 #include "mission_world.h"
 
+#include "GameEngine/Environment/DestroyableObject.h"
 #include "GameEngine/Environment/HideOutHouse.h"
+#include "GameEngine/Environment/ObjectPart.h"
+#include "GameEngine/Vehicle/WeaponArsenal.h"
 #include "GameEngine/World/SteeringBehavior.h"
+#include "GameEngine/World/TriggerPickups.h"
 #include "GameEngine/World/ThrowerZombie.h"
+#include "GameEngine/World/ZombieGarbageProjectile.h"
 #include "GameEngine/World/ZombieStates.h"
 
 namespace
@@ -58,6 +63,18 @@ protected:
                 }
         GetEntityManager().CleanUp();
     }
+
+    // The zombie counter's shown counts (-1 for each hide) and the icons
+    // removed, from the HUD's links onwards.
+    void RecordHud()
+    {
+        WorldObjects& w = GetWorldObjects();
+        w.showZombieCounter = [this](int n) { counter.push_back(n); };
+        w.hideZombieCounter = [this] { counter.push_back(-1); };
+        w.removeIcon = [this](EHudIcon icon, CWorldEntity&) { removed.push_back(icon); };
+    }
+    std::vector<int> counter;
+    std::vector<EHudIcon> removed;
 
     std::vector<CHideOutHouse*> Hideouts()
     {
@@ -233,4 +250,292 @@ TEST_F(CityWorld, MissionTwosLastSurvivorComesOutAloneAfterASecondTrip)
     ASSERT_TRUE(RunUntil(5, [&] { return mission->GetFSM()->IsInState(MISSION_STATE_COMPLETED); }));
     Run(2);
     EXPECT_EQ(mission->GetCiviliansRescued(), 4) << "nobody more than the house held";
+}
+
+namespace
+{
+// A prop of the city made the way the city load makes it: the entity on its
+// node, its kinematic body and its destructible object from the entity
+// description.
+CDestroyableObject* MakeProp(Ogre::SceneManager* sm, BodyLoader& loader, VX::Physics::Scene* scene,
+                             const std::string& kind, const Ogre::Vector3& at)
+{
+    Ogre::Entity* entity = sm->createEntity("Meshes/Props/" + kind + ".mesh");
+    Ogre::SceneNode* node = sm->getRootSceneNode()->createChildSceneNode(at);
+    node->attachObject(entity);
+    VX::CityPhysics physics(&loader, scene);
+    const auto descriptions = physics.Descriptions();
+    const auto it = descriptions.find("Meshes/Props/" + kind);
+    if (it == descriptions.end() || !physics.CreateDestroyable(entity, it->first, it->second))
+        return nullptr;
+    return dynamic_cast<CDestroyableObject*>(EntityFromBindings(entity->getUserObjectBindings()));
+}
+
+void Hit(CDestroyableObject& o, int comboKind, int damageKind = 0)
+{
+    DamageInfo hit;
+    hit.damage = 1000;
+    hit.forceDirection = Ogre::Vector3(200, 0, 0);
+    hit.comboKind = comboKind;
+    hit.damageKind = damageKind;
+    GetMessageDispatcher().SendTelegram(-1, o.GetID(), MSG_DAMAGE, &hit);
+}
+
+std::vector<Ogre::Vector3> PartSpeeds(const CDestroyableObject& o)
+{
+    std::vector<Ogre::Vector3> speeds;
+    for (CObjectPart* p : o.GetParts())
+        if (auto* body = dynamic_cast<VX::Physics::Body*>(p->GetPhysicsBody()))
+            speeds.push_back(body->GetLinearVelocity());
+    return speeds;
+}
+} // namespace
+
+TEST_F(CityWorld, BrokenPropsLaunchTheirDebrisWhichFliesAndGoes)
+{
+    cameraSees = true;
+    LoadMissionNumber(1);
+    KillAllZombies();
+    const Ogre::Vector3 car = GetPlayerInfo().car->GetPosition();
+    const Ogre::Vector3 at(car.x + 300, 10, car.z);
+
+    // A railgun's kill launches the debris at 0.8 of a machine gun's.
+    std::srand(11);
+    CDestroyableObject* shot = MakeProp(sm, *loader, scene, "crate", at);
+    ASSERT_NE(shot, nullptr);
+    Hit(*shot, 0);
+    shot->Update(0.01f);
+    const std::vector<Ogre::Vector3> gun = PartSpeeds(*shot);
+    std::srand(11);
+    CDestroyableObject* railed = MakeProp(sm, *loader, scene, "crate", at + Ogre::Vector3(0, 0, 200));
+    ASSERT_NE(railed, nullptr);
+    Hit(*railed, 2);
+    railed->Update(0.01f);
+    const std::vector<Ogre::Vector3> rail = PartSpeeds(*railed);
+    std::vector<int> parts;
+    for (const CDestroyableObject* o : {shot, railed})
+        for (CObjectPart* p : o->GetParts())
+            parts.push_back(p->GetID());
+    ASSERT_EQ(gun.size(), 3u);
+    ASSERT_EQ(rail.size(), gun.size());
+    for (size_t i = 0; i < gun.size(); ++i)
+    {
+        EXPECT_GT(gun[i].length(), 0);
+        EXPECT_LT(gun[i].length(), 1000) << "debris flies off, it is not shot out of the city";
+        EXPECT_NEAR(rail[i].length(), 0.8 * gun[i].length(), 1e-3 * gun[i].length()) << i;
+    }
+
+    // A barrel's debris starts still and flies from its own explosion; a
+    // flamethrower's hit long before makes every part trail fire.
+    CDestroyableObject* barrel = MakeProp(sm, *loader, scene, "barrel", at + Ogre::Vector3(0, 0, -200));
+    ASSERT_NE(barrel, nullptr);
+    DamageInfo flame;
+    flame.damage = 1;
+    flame.damageKind = 1;
+    GetMessageDispatcher().SendTelegram(-1, barrel->GetID(), MSG_DAMAGE, &flame);
+    Run(1);
+    Hit(*barrel, 0);
+    barrel->Update(0.01f);
+    const std::vector<Ogre::Vector3> pushed = PartSpeeds(*barrel);
+    ASSERT_EQ(pushed.size(), 2u);
+    for (const Ogre::Vector3& v : pushed)
+        EXPECT_GT(v.length(), 0) << "the explosion pushes its own debris";
+    // A later bullet pushes a part again along the hit.
+    CObjectPart* first = barrel->GetParts().front();
+    const Ogre::Vector3 before = PartSpeeds(*barrel)[0];
+    DamageInfo bullet;
+    bullet.forceDirection = Ogre::Vector3(0, 0, 500);
+    GetMessageDispatcher().SendTelegram(-1, first->GetID(), MSG_DAMAGE, &bullet);
+    EXPECT_GT(PartSpeeds(*barrel)[0].z, before.z);
+
+    // Each burning part carries its trail on a centre node; the node goes
+    // with the part, and nothing stays attached to it.
+    std::vector<Ogre::ManualObject*> probes;
+    for (CObjectPart* p : barrel->GetParts())
+    {
+        Ogre::SceneNode* centre = p->CreateCenterNode();
+        ASSERT_NE(centre, nullptr);
+        EXPECT_GE(centre->numAttachedObjects(), 1u) << "a fire trail";
+        probes.push_back(sm->createManualObject());
+        centre->attachObject(probes.back());
+    }
+    // The broken props went at the end of their frames; their parts stay.
+    for (CObjectPart* p : barrel->GetParts())
+        parts.push_back(p->GetID());
+
+    // Debris lives 3 1/3 s of updates at most: the crates' parts went
+    // first, the barrel's a second later.
+    Run(2.0f);
+    EXPECT_NE(GetEntityManager().GetEntityById(parts.back()), nullptr);
+    Run(1.5f);
+    for (int id : parts)
+    {
+        EXPECT_EQ(GetEntityManager().GetEntityById(id), nullptr) << id;
+    }
+    for (Ogre::ManualObject* probe : probes)
+    {
+        EXPECT_FALSE(probe->isAttached()) << "a debris part's centre node outlived it";
+        sm->destroyManualObject(probe);
+    }
+}
+
+// Mission 7's secondary objective: kill the zombies of a place. Its counter
+// shows while the car is in the area and goes for good once they are dead.
+TEST_F(CityWorld, AZombieAreaCountsItsZombiesAndIsClearedForGood)
+{
+    LoadMissionNumber(7);
+    RecordHud();
+    auto zones = Triggers<CTriggerZombieArea>();
+    ASSERT_EQ(zones.size(), 1u);
+    CTriggerZombieArea* zone = zones[0];
+    const Vector2D centre = zone->GetPosition2D();
+    ASSERT_EQ(zone->GetRadius(), 700);
+
+    int inside = 0;
+    for (auto& [id, e] : GetEntityManager().GetEntities())
+        if (CBaseZombie* z = AsZombie(e))
+            inside += z->GetPosition2D().Distance(centre) < zone->GetRadius() ? 1 : 0;
+    EXPECT_GE(inside, 14) << "the objective's own and any other zombie there";
+
+    cameraSees = false; // the zombies keep still
+    PutCarAt(centre.x, centre.y);
+    Run(0.2f);
+    ASSERT_FALSE(counter.empty());
+    EXPECT_EQ(counter.back(), zone->GetZombieCount());
+    EXPECT_EQ(zone->GetZombieCount(), inside);
+    EXPECT_TRUE(zone->IsActive());
+
+    KillAllZombies();
+    Run(0.2f);
+    EXPECT_FALSE(zone->IsActive());
+    ASSERT_FALSE(counter.empty());
+    EXPECT_EQ(counter.back(), -1) << "the counter went with the zombies";
+    EXPECT_EQ(std::count(removed.begin(), removed.end(), HUD_ICON_ZOMBIE_AREA), 1);
+    const size_t calls = counter.size();
+    PutCarAt(centre.x + 2000, centre.y);
+    Run(0.5f);
+    PutCarAt(centre.x, centre.y);
+    Run(0.5f);
+    EXPECT_EQ(counter.size(), calls) << "a cleared area shows nothing more";
+    EXPECT_TRUE(MissionHost::GetCurrentMission()->IsSubObjectiveCompleted());
+}
+
+// The rescue point shows the zombies near it on the same counter; when its
+// hideout falls the counter goes with the rescue point's info.
+TEST_F(CityWorld, AFallenHideoutTakesItsZombieCounterOffTheScreen)
+{
+    cameraSees = false;
+    LoadMissionNumber(1);
+    RecordHud();
+    auto rescues = Triggers<CTriggerRescue>();
+    ASSERT_EQ(rescues.size(), 1u);
+    CTriggerRescue* rescue = rescues[0];
+    CBaseZombie* z = Spawn(0, rescue->GetPosition().x + 300, rescue->GetPosition().z);
+    ASSERT_NE(z, nullptr);
+    PutCarAt(rescue->GetPosition().x - 300, rescue->GetPosition().z);
+    Run(0.5f);
+    ASSERT_FALSE(counter.empty());
+    EXPECT_GT(counter.back(), 0) << "zombies near the rescue point";
+
+    rescue->GetHideOut()->SetHealth(0);
+    Run(0.5f);
+    ASSERT_FALSE(counter.empty());
+    EXPECT_EQ(counter.back(), -1) << "the counter stayed after its rescue point was done";
+}
+
+namespace
+{
+template <class T> T* Only(const std::vector<T*>& found)
+{
+    EXPECT_EQ(found.size(), 1u);
+    return found.empty() ? nullptr : found.front();
+}
+} // namespace
+
+// The weapon and turbo givers of the mission files: the car drives over one,
+// takes its ammunition, and it comes back after its respawn time.
+TEST_F(CityWorld, WeaponAndTurboGiversGiveAndComeBack)
+{
+    struct Case
+    {
+        int mission, kind, weapon;
+        double x, z; // where the mission file puts the pickup
+        int amount;
+    };
+    for (const Case& c : {Case{2, kUpgradeMachineGun, 17, -2080, 0, 100}, Case{7, kUpgradeTurbo, 7, -2080, 4160, 0}})
+    {
+        SCOPED_TRACE("mission " + std::to_string(c.mission));
+        GetPlayerInfo().upgradeLevels->SetWeaponLevel(c.kind, 1);
+        LoadMissionNumber(c.mission);
+        CTriggerRespawning* giver = nullptr;
+        for (CWorldEntity* e : *gGameWorld->GetTriggers())
+            if (e->GetEntityType() == c.weapon && e->GetPosition2D().Distance(Vector2D(c.x, c.z)) < 1)
+                giver = dynamic_cast<CTriggerRespawning*>(e);
+        ASSERT_NE(giver, nullptr) << "the mission's pickup is there for a player with the upgrade";
+        const int before = GetPlayerInfo().arsenal->GetRounds(c.weapon);
+        const int amount = dynamic_cast<CAdder*>(giver)->GetAmount();
+        if (c.amount)
+        {
+            EXPECT_EQ(amount, c.amount) << "the file's quantity";
+        }
+        EXPECT_GT(amount, 0);
+        DriveCarTo(c.x, c.z);
+        Run(0.5f);
+        // Up to the weapon's clip.
+        const int after = GetPlayerInfo().arsenal->GetRounds(c.weapon);
+        EXPECT_GT(after, before);
+        EXPECT_LE(after, before + amount);
+        EXPECT_FALSE(giver->IsActive()) << "taken";
+        // Past the car standing on it: back after its respawn delay, once the
+        // car is off it again.
+        DriveCarTo(c.x + 400, c.z);
+        Run(float(giver->GetRespawnDelay()) + 1);
+        EXPECT_TRUE(giver->IsActive()) << "respawned";
+        EXPECT_EQ(GetPlayerInfo().arsenal->GetRounds(c.weapon), after) << "given once";
+        Run(0.2f);
+    }
+}
+
+// The last mission ends where the car reaches its finish.
+TEST_F(CityWorld, TheLastMissionsFinishIsReachedByTheCar)
+{
+    cameraSees = false;
+    LoadMissionNumber(17);
+    CTriggerGameFinish* finish = Only(Triggers<CTriggerGameFinish>());
+    ASSERT_NE(finish, nullptr);
+    const Vector2D at = finish->GetPosition2D();
+    EXPECT_LT(std::max(std::abs(at.x), std::abs(at.y)), 8080) << "the finish stands in the city";
+    EXPECT_FALSE(finish->IsReached());
+    DriveCarTo(at.x, at.y);
+    Run(0.5f);
+    EXPECT_TRUE(finish->IsReached());
+    EXPECT_FALSE(finish->IsActive());
+}
+
+// A thrower on a pavement sees the car on the road beside it and hits it
+// with garbage thrown from above the slab.
+TEST_F(CityWorld, AThrowerOnAPavementHitsTheCarOnTheRoad)
+{
+    LoadMissionNumber(1);
+    KillAllZombies();
+    CVehicle* car = GetPlayerInfo().car;
+    PutCarAt(kBlockX - 1000, kBlockZ + 700);
+    Run(0.5f);
+    auto* thrower = Spawn<CThrowerZombie>(4, kBlockX - 700, kBlockZ + 700);
+    ASSERT_NE(thrower, nullptr);
+    const float health = car->GetHealth();
+    bool thrown = false;
+    for (int i = 0; i < 30 * 10 && car->GetHealth() >= health; ++i)
+    {
+        PutCarAt(kBlockX - 1000, kBlockZ + 700);
+        Frame();
+        for (auto& [id, e] : GetEntityManager().GetEntities())
+            if (auto* g = dynamic_cast<CZombieGarbageProjectile*>(e))
+            {
+                thrown = true;
+                EXPECT_GT(g->GetPosition().y, kPavementTop + 1) << "thrown from inside the slab";
+            }
+    }
+    EXPECT_TRUE(thrown) << "the thrower never threw";
+    EXPECT_LT(car->GetHealth(), health) << "no garbage hit the car";
 }

@@ -79,7 +79,10 @@ struct Engine
             particles.createTemplate(CEffectsManager::GetPoolSpec(id).templateName, "General");
         for (const char* t : {"talvor/pickup_repair", "talvor/pickup_money_big", "talvor/pickup_money_small",
                               "talvor/pickup_money_medium", "talvor/pickup_weapon_turbo", "talvor/car_damage_fire",
-                              "talvor/car_damage_smoke"})
+                              "talvor/car_damage_smoke", "PEExamples/Dust", "PEExamples/Fire",
+                              "talvor/pickup_weapon_railgun", "talvor/pickup_weapon_rocket",
+                              "talvor/pickup_weapon_flamethrower", "talvor/pickup_weapon_mortar",
+                              "talvor/pickup_weapon_machinegun"})
             if (!particles.getTemplate(t))
                 particles.createTemplate(t, "General");
         return e;

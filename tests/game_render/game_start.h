@@ -13,6 +13,7 @@
 #include "common/Xvfb.h"
 
 #include <OgreFrameListener.h>
+#include <OgreLogManager.h>
 #include <OgreRenderSystem.h>
 #include <OgreRenderWindow.h>
 #include <OgreRoot.h>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace VX
 {
@@ -31,6 +33,26 @@ namespace Test
 // A key event (key named as X names it: "Escape", "w", "grave") sent to a
 // window, as the X server delivers a key press or release to it.
 void SendKey(unsigned long window, const char* keyName, bool down);
+// The window manager's close button (WM_DELETE_WINDOW) on a window.
+void SendCloseRequest(unsigned long window);
+
+// Every line the engine's default log gets.
+class LogLines : public Ogre::LogListener
+{
+public:
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&, bool&) override
+    {
+        lines.push_back(message);
+    }
+    int Count(const std::string& part) const
+    {
+        int n = 0;
+        for (const std::string& l : lines)
+            n += l.find(part) != std::string::npos;
+        return n;
+    }
+    std::vector<std::string> lines;
+};
 
 // The game with its start-up dialog accepted as it stands (Enter).
 class DialogAcceptingGame : public Vorlanx
@@ -65,10 +87,17 @@ protected:
         m_workingFolder = std::filesystem::current_path();
         std::filesystem::current_path(VX_INSTALL_DIR "/bin");
         clock.now = 1000.0;
-        clock.Install();
+        // Frames move the clock; so does every reading while the game waits
+        // on its own (the mission load's hold), by the step the test sets.
+        VX::SetClock([this] {
+            clock.now += m_waitStep;
+            return clock.now;
+        });
     }
     void TearDown() override
     {
+        if (game && Ogre::LogManager::getSingletonPtr())
+            Ogre::LogManager::getSingleton().getDefaultLog()->removeListener(&log);
         game.reset();
         VX::SetClock(nullptr);
         std::filesystem::current_path(m_workingFolder);
@@ -89,6 +118,7 @@ protected:
     {
         game = std::make_unique<DialogAcceptingGame>();
         ASSERT_TRUE(game->setup());
+        Ogre::LogManager::getSingleton().getDefaultLog()->addListener(&log);
         ASSERT_EQ(game->getApplicationMode(), Vorlanx::MENU);
     }
     // Then the loading screen's call, a second later: the next mission of
@@ -101,6 +131,16 @@ protected:
         Run(1.0f);
         game->LoadNextMission();
         ASSERT_EQ(game->getApplicationMode(), Vorlanx::GAME);
+    }
+
+    // The game waits on its own (the mission load's hold): each clock
+    // reading moves it on by step seconds.
+    void WaitStep(double step) { m_waitStep = step; }
+    unsigned long Window() const
+    {
+        unsigned long window = 0;
+        game->getRenderWindow()->getCustomAttribute("WINDOW", &window);
+        return window;
     }
 
     // One rendered frame's callbacks (the picture itself is not drawn).
@@ -123,18 +163,15 @@ protected:
 
     // A key going down or up on the game window, as the X server delivers
     // it to the game's input devices.
-    void Key(const char* keyName, bool down)
-    {
-        unsigned long window = 0;
-        game->getRenderWindow()->getCustomAttribute("WINDOW", &window);
-        SendKey(window, keyName, down);
-    }
+    void Key(const char* keyName, bool down) { SendKey(Window(), keyName, down); }
 
     VX::ManualClock clock;
     std::unique_ptr<Vorlanx> game;
+    LogLines log;
     bool m_frameResult = true;
 
 private:
+    double m_waitStep = 0.0;
     std::filesystem::path m_home;
     std::filesystem::path m_workingFolder;
 };

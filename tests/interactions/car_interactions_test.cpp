@@ -193,6 +193,15 @@ protected:
         return o;
     }
 
+    // A prop as the city has it: its body stands still (kinematic) until the
+    // prop breaks.
+    CountingObject* PropAt(const Ogre::Vector3& p, float health)
+    {
+        CountingObject* o = BoxAt(p, health);
+        static_cast<VX::Physics::Body*>(o->GetPhysicsBody())->RaiseBodyFlag(VX::Physics::BF_Kinematic);
+        return o;
+    }
+
     VX::Physics::SceneGeometry* WallAt(const Ogre::Vector3& p)
     {
         auto* box = new VX::Physics::Box(Ogre::Vector3(40, 100, 400));
@@ -326,6 +335,50 @@ TEST_F(CarInteractions, ADestroyableObjectTakesTheCarsPushAndStopsItWhileItHolds
     EXPECT_LT(o->GetHealth(), 1e6f) << "damaged through message 11";
     EXPECT_FALSE(o->IsDestroyed());
     EXPECT_GT(o->GetPhysicsBody()->GetGlobalPosition().x, front.x + 40) << "pushed away: the contact stayed";
+}
+
+// Props of the city are kinematic: an unbroken one stops the car where it
+// stands, a broken one lets it through.
+TEST_F(CarInteractions, AKinematicPropStopsTheCarUntilItBreaks)
+{
+    struct Case
+    {
+        float speed, health;
+        bool breaks;
+    };
+    const Ogre::Vector3 home = car->GetCarBody()->GetGlobalPosition();
+    float lane = 0;
+    for (const Case& c : {Case{80, 1e6f, false}, Case{300, 1e6f, false}, Case{300, 20, true}})
+    {
+        SCOPED_TRACE(std::to_string(c.speed) + " into " + std::to_string(c.health));
+        // Each case on a lane of its own, the car standing at its start.
+        VX::Physics::Body* body = car->GetCarBody();
+        body->SetGlobalPosition(home + Ogre::Vector3(0, 0, lane));
+        body->SetGlobalOrientation(Ogre::Quaternion::IDENTITY);
+        body->SetLinearVelocity(Ogre::Vector3::ZERO);
+        body->SetAngularVelocity(Ogre::Vector3::ZERO);
+        Steps(10);
+        const Ogre::Vector3 front = HullEdge(Ogre::Vector3::UNIT_X);
+        CountingObject* o = PropAt(Ogre::Vector3(front.x + 30, 20, lane), c.health);
+        lane += 1000;
+        const Ogre::Vector3 at = o->GetPhysicsBody()->GetGlobalPosition();
+        Launch(Ogre::Vector3(c.speed, 0, 0));
+        Steps(15);
+        EXPECT_GT(o->hits, 0) << "the car's push reached the prop";
+        EXPECT_EQ(o->IsDestroyed(), c.breaks);
+        if (c.breaks)
+        {
+            EXPECT_GT(body->GetGlobalPosition().x, front.x + 30) << "the car drove through";
+            continue;
+        }
+        EXPECT_LT(o->GetPhysicsBody()->GetGlobalPosition().distance(at), 1e-3) << "the prop does not move";
+        EXPECT_LT(body->GetLinearVelocity().x, 10) << "the car stopped at the prop";
+        EXPECT_LT(HullEdge(Ogre::Vector3::UNIT_X).x, front.x + 30 - 20 + 2) << "and did not pass into it";
+        // Off it again: the car is not stuck to the prop.
+        Launch(Ogre::Vector3(-150, 0, 0));
+        Steps(10);
+        EXPECT_LT(body->GetLinearVelocity().x, -50);
+    }
 }
 
 TEST_F(CarInteractions, ARamProofObjectTakesNoDamage)

@@ -4,6 +4,7 @@
 
 #include "GameEngine/Entities/EntityManager.h"
 #include "GameEngine/Frontend/HudGameLinks.h"
+#include "GameEngine/Menu/MissionStatsScreens.h"
 
 namespace
 {
@@ -119,6 +120,8 @@ TEST_F(Rules, FailureShowsWhyThenCallsTheFailedHandler)
         EXPECT_EQ(CurrentState(), MISSION_STATE_FAILED);
         EXPECT_EQ(services.hud.Last()->id, c.message);
         EXPECT_EQ(services.hud.Last()->variant, c.variant);
+        EXPECT_EQ(MakeMissionStatsView(*mission).failureReason,
+                  c.wreck ? "Your car was wrecked" : "Too many survivors were eaten");
         EXPECT_TRUE(services.Played("Ui/missionFailed"));
         Run(c.handlerAfter - 0.2);
         EXPECT_EQ(services.failed, 0);
@@ -308,6 +311,7 @@ TEST_F(Rules, FinalMissionCountdownRunsOut)
     RunUntilElapsed(110);
     EXPECT_TRUE(last.IsFailed());
     EXPECT_EQ(CurrentState(), MISSION_STATE_FAILED);
+    EXPECT_EQ(MakeMissionStatsView(last).failureReason, "Time ran out: the city blew up");
     EXPECT_EQ(services.hud.flashes, 1);
     EXPECT_TRUE(services.Played("Ui/cityExplosion"));
     EXPECT_FALSE(services.hud.Showed(13));

@@ -1,3 +1,4 @@
+#include "GameEngine/Application/SubsystemHooks.h"
 #include "GameEngine/VXMultiArchive.h"
 #include "GameEngine/VXPatternFileSystemArchive.h"
 #include "GameEngine/VXResourceLoadingListener.h"
@@ -168,6 +169,20 @@ TEST_F(ArchiveTest, PatternFileSystemListsOnlyMatchingNames)
     EXPECT_EQ(static_cast<VX::PatternFileSystemArchive*>(meshes)->GetFolder(), kA + "/");
 }
 
+TEST_F(ArchiveTest, ALaterPatternEntryOfMultiOverridesOnlyTheFilesItsPatternKeeps)
+{
+    Ogre::Archive* multi = Load("FileSystem:" + kA + ",PatternFileSystem:" + kB + "/only_.*", "Multi");
+    EXPECT_EQ(Text(multi->open("only_b.txt")), Text(Ogre::ArchiveManager::getSingleton()
+                                                        .load(kB, "FileSystem", true)
+                                                        ->open("only_b.txt")));
+    EXPECT_EQ(Text(multi->open("shared.txt")), "from a\n") << "served by the entry whose pattern excludes it";
+
+    Ogre::Archive* pattern = Load(kB + "/only_.*", "PatternFileSystem");
+    EXPECT_TRUE(pattern->exists("only_b.txt"));
+    EXPECT_FALSE(pattern->exists("shared.txt"));
+    EXPECT_THROW(pattern->open("shared.txt"), Ogre::FileNotFoundException);
+}
+
 TEST_F(ArchiveTest, PatternMayHoldSlashesAndNamesStayRelativeToTheFolder)
 {
     Ogre::Archive* outside = Load(kData + "/(?!a/).*\\.txt", "PatternFileSystem");
@@ -209,16 +224,22 @@ TEST_F(ArchiveTest, ResourceGroupsSeeOnlyWhatTheArchivesOffer)
     groups.destroyResourceGroup("PatternTest");
 }
 
-TEST(ResourceLoadingListenerTest, DuplicateResourceKeepsTheFirst)
+TEST(ResourceLoadingListenerTest, DuplicateResourceIsAnErrorNamingItNeverANullResource)
 {
-    VX::InstallResourceLoadingListener();
-    LogCapture log;
+    VX::Hooks::InstallResourceLoadingListener(); // as the game's start-up installs it
     Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
     Ogre::MaterialPtr first = materials.create("Duplicate/Material", "General");
-    EXPECT_NO_THROW(materials.create("Duplicate/Material", "General"));
+    try
+    {
+        Ogre::MaterialPtr second = materials.create("Duplicate/Material", "General");
+        ADD_FAILURE() << "a duplicate gave " << (second ? "a resource" : "a null resource");
+    }
+    catch (const Ogre::ItemIdentityException& e) // the engine's duplicate-item error
+    {
+        EXPECT_NE(e.getDescription().find("Duplicate/Material"), std::string::npos) << e.getDescription();
+    }
     EXPECT_EQ(materials.getByName("Duplicate/Material", "General"), first);
-    EXPECT_NE(log.Text().find("Duplicate/Material"), std::string::npos);
-    VX::RemoveResourceLoadingListener();
+    VX::Hooks::RemoveResourceLoadingListener();
     EXPECT_EQ(Ogre::ResourceGroupManager::getSingleton().getLoadingListener(), nullptr);
     EXPECT_THROW(materials.create("Duplicate/Material", "General"), Ogre::Exception);
 

@@ -8,6 +8,13 @@
 #include "SceneLoader/OgreMaxScene.h"
 
 #include <OgreCamera.h>
+#include <OgreEntity.h>
+#include <OgreMaterialManager.h>
+#include <OgreMeshManager.h>
+#include <OgrePass.h>
+#include <OgreRenderObjectListener.h>
+#include <OgreSubEntity.h>
+#include <OgreTechnique.h>
 #include <OgreLight.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
@@ -114,4 +121,56 @@ TEST(GameSceneManager, OctreeWithItsOwnNodesSortingByHeight)
     env.Camera()->getParentSceneNode()->setPosition(0, 80, 0);
     EXPECT_FLOAT_EQ(vxNear->getSquaredViewDepth(env.Camera()), 900);
     env.DestroySceneManager(sm);
+}
+
+namespace
+{
+// Records the order in which the engine draws the transparent objects.
+struct DrawOrder : Ogre::RenderObjectListener
+{
+    void notifyRenderSingleObject(Ogre::Renderable* rend, const Ogre::Pass*, const Ogre::AutoParamDataSource*,
+                                  const Ogre::LightList*, bool) override
+    {
+        if (auto* sub = dynamic_cast<Ogre::SubEntity*>(rend))
+            if (order.empty() || order.back() != sub->getParent()->getName())
+                order.push_back(sub->getParent()->getName());
+    }
+    std::vector<std::string> order;
+};
+} // namespace
+
+// Through a real frame: the transparent objects come out by their height
+// difference to the camera, the largest first, whatever their distance.
+TEST(GameSceneManager, TheEnginesOwnSortDrawsTransparentObjectsByHeight)
+{
+    RenderEnv& env = RenderEnv::Get();
+    Ogre::SceneManager* sm = env.NewSceneManager("HeightSort");
+    Ogre::MaterialPtr glass = Ogre::MaterialManager::getSingleton().create("Test/Glass", "General");
+    glass->getTechnique(0)->getPass(0)->setSceneBlending(Ogre::SBT_TRANSPARENT_ALPHA);
+    glass->getTechnique(0)->getPass(0)->setDepthWriteEnabled(false);
+    glass->setLightingEnabled(false);
+    Ogre::MeshPtr plane = Ogre::MeshManager::getSingleton().createPlane(
+        "Test/GlassPlane", "General", Ogre::Plane(Ogre::Vector3::UNIT_Z, 0), 40, 40);
+    // Far but level with the camera, near but well above it, and between.
+    const struct
+    {
+        const char* name;
+        Ogre::Vector3 at;
+    } objects[] = {{"Level", {0, 50, -900}}, {"High", {0, 170, -200}}, {"Middle", {0, 110, -400}}};
+    for (const auto& o : objects)
+    {
+        Ogre::Entity* e = sm->createEntity(o.name, plane);
+        e->setMaterial(glass);
+        sm->getRootSceneNode()->createChildSceneNode(o.at)->attachObject(e);
+    }
+    env.Camera()->getParentSceneNode()->setPosition(0, 50, 0);
+    env.Camera()->getParentSceneNode()->lookAt(Ogre::Vector3(0, 90, -400), Ogre::Node::TS_WORLD);
+    DrawOrder drawn;
+    sm->addRenderObjectListener(&drawn);
+    env.RenderFrames(1);
+    sm->removeRenderObjectListener(&drawn);
+    EXPECT_EQ(drawn.order, (std::vector<std::string>{"High", "Middle", "Level"}));
+    env.DestroySceneManager(sm);
+    Ogre::MeshManager::getSingleton().remove("Test/GlassPlane", "General");
+    Ogre::MaterialManager::getSingleton().remove("Test/Glass", "General");
 }

@@ -52,10 +52,11 @@ TEST_F(ArsenalTest, AmmunitionNeverExceedsTheClip)
 
 TEST_F(ArsenalTest, TheNewestWeaponIsCurrentAndOnlyItsPartShows)
 {
-    SpawnCar();
-    EXPECT_EQ(arsenal().GetCurrentWeapon(), nullptr);
-    for (int slot : {kMiniguns, kRockets, kRailgun, kFlamethrower})
+    SpawnCar(); // every weapon owned at level 1: the car carries the flamethrower
+    EXPECT_EQ(arsenal().GetCurrentWeaponType(), kWeaponFlamethrower);
+    for (int slot : {kMiniguns, kRockets, kRailgun})
         EXPECT_FALSE(PartShown(slot)) << slot;
+    EXPECT_TRUE(PartShown(kFlamethrower));
 
     arsenal().AddWeapon(kWeaponRockets, 10);
     EXPECT_TRUE(PartShown(kRockets));
@@ -72,12 +73,12 @@ TEST_F(ArsenalTest, TheNewestWeaponIsCurrentAndOnlyItsPartShows)
     EXPECT_EQ(arsenal().GetCurrentWeaponIcon(), "HUD/Nitro");
 
     // A pickup of the current kind shows its part again and keeps it current.
-    arsenal().AddWeapon(kWeaponFlamethrower, 10);
-    player.car->GetUpgradePartNode(kFlamethrower)->setVisible(false, true);
-    arsenal().AddWeapon(kWeaponFlamethrower, 10);
-    EXPECT_TRUE(PartShown(kFlamethrower));
-    EXPECT_EQ(arsenal().GetCurrentWeaponType(), kWeaponFlamethrower);
-    EXPECT_EQ(arsenal().GetRounds(kWeaponFlamethrower), 20);
+    arsenal().AddWeapon(kWeaponRailgun, 2);
+    player.car->GetUpgradePartNode(kRailgun)->setVisible(false, true);
+    arsenal().AddWeapon(kWeaponRailgun, 2);
+    EXPECT_TRUE(PartShown(kRailgun));
+    EXPECT_EQ(arsenal().GetCurrentWeaponType(), kWeaponRailgun);
+    EXPECT_EQ(arsenal().GetRounds(kWeaponRailgun), 4);
 }
 
 TEST_F(ArsenalTest, EachWeaponKeepsItsFireRateAndSpendsOneUnitPerShot)
@@ -191,7 +192,7 @@ TEST_F(ArsenalTest, HeldTurboSpendsAUnitPerSecondAndBoostsOnlyWhileFireIsHeld)
 
 TEST_F(ArsenalTest, FiringWithoutAWeaponClicksOncePerPress)
 {
-    SpawnCar();
+    SpawnCar(0); // a player who owns no weapon
     fireJustPressed = true;
     HoldFire(1.0 / 60);
     fireJustPressed = false;

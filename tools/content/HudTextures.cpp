@@ -5,10 +5,15 @@
 #include "PixelImage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -298,9 +303,70 @@ void CopyFonts(ContentContext& ctx)
                                    std::filesystem::copy_options::overwrite_existing);
 }
 
+// What the survivors of an emptied hideout say, in turn.
+const char* const kSurvivorLines[] = {
+    "THANK YOU! WE THOUGHT NOBODY WAS COMING.",
+    "GET US OUT OF HERE BEFORE THEY BREAK IN!",
+    "THE OTHERS ARE STILL OUT THERE. HURRY!",
+    "WE HEARD YOUR ENGINE - WE KNEW IT WAS YOU.",
+    "THE DOOR WILL NOT HOLD MUCH LONGER. GO!",
+    "DRIVE FAST AND DO NOT STOP FOR ANYTHING.",
+    "WE RAN OUT OF FOOD TWO DAYS AGO.",
+    "THEY CAME AT NIGHT. WE ARE ALL THAT IS LEFT.",
+};
+
+// A mission's title, from the comment on its file's second line
+// ("Mission 2: Old town - the streets fill up" gives "OLD TOWN").
+std::string MissionTitle(const std::string& text)
+{
+    std::smatch m;
+    static const std::regex titleRe("<!-- *Mission [0-9]+: *([^-]+?) *(-|-->)");
+    std::string title = std::regex_search(text, m, titleRe) ? m[1].str() : std::string();
+    std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return std::toupper(c); });
+    return title;
+}
+
+// The dialogue a rescue shows when it empties a hideout: one picture per
+// objective of every mission file (their materials are in
+// media/Hud/Dialogues.material).
+void WriteDialogues(ContentContext& ctx)
+{
+    static const std::regex objectiveRe("<objective id=\"([0-9]+)\"");
+    int said = 0;
+    for (int n = 1;; ++n)
+    {
+        std::ifstream in(ctx.mediaDir + "/Scripts/Missions/mission_" + std::to_string(n) + ".mis");
+        if (!in)
+            break;
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        const std::string text = buffer.str();
+        const std::string title = MissionTitle(text);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), objectiveRe); it != std::sregex_iterator(); ++it)
+        {
+            const std::string id = (*it)[1].str();
+            const std::string name = "dialogue_" + std::to_string(n) + "_" + id;
+            Image img = Panel(679, 154, {16, 18, 24, 225}, kWhite);
+            const std::vector<std::string> lines = {
+                "MISSION " + std::to_string(n) + (title.empty() ? "" : " - " + title),
+                "HIDEOUT " + id + " IS EMPTY",
+                kSurvivorLines[said++ % (sizeof kSurvivorLines / sizeof *kSurvivorLines)]};
+            int scale = 3;
+            for (const std::string& line : lines)
+                while (scale > 2 && TextWidth(line, scale) > img.w - 16)
+                    --scale;
+            DrawCentredLines(img, lines, scale, kYellow, 8, img.w - 8);
+            WritePng(ctx.Path("Hud/" + name + ".png"), img);
+        }
+    }
+    if (said == 0)
+        throw std::runtime_error("no mission objective to write a dialogue for in " + ctx.mediaDir);
+}
+
 ContentRegistrar reg("hud", 60, [](ContentContext& ctx) {
     WriteMessages(ctx);
     WriteIcons(ctx);
+    WriteDialogues(ctx);
     CopyFonts(ctx);
 });
 } // namespace
