@@ -1,4 +1,5 @@
 #include "GameEngine/VXJoyPad.h"
+#include "GameEngine/Application/AtomicFile.h"
 #include "SceneLoader/OgreMaxUtilities.h"
 
 #include "Platform/System/UserDataFolder.h"
@@ -379,25 +380,12 @@ void JoyPad::SaveBindings() const
     }
     out << "</controller>\n";
 
-    // Write beside the file and rename, so a crash never leaves half a file.
+    // Written beside the file, synced and renamed: neither a crash nor a
+    // power cut leaves half a file.
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    const std::string temp = path + ".tmp";
-    bool ok = false;
+    if (!VX::WriteFileAtomically(path, out.str()))
     {
-        std::ofstream file(temp, std::ios::out | std::ios::binary | std::ios::trunc);
-        if (file)
-        {
-            file << out.str();
-            file.flush();
-            ok = static_cast<bool>(file);
-        }
-    }
-    if (ok)
-        ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok)
-    {
-        std::remove(temp.c_str());
         OGRE_EXCEPT(Ogre::Exception::ERR_INVALID_STATE, "Unable to save " + path, "VX::JoyPad::SaveBindings");
     }
 }

@@ -53,26 +53,6 @@ void Root::saveConfig()
                               + std::strerror(errno) + "): the video options are not kept");
 }
 
-namespace
-{
-// A mode the display does not offer ("99999 x 99999", "0 x 0", "-5 x 20")
-// makes a window the engine cannot render to; the render system's own
-// default stays instead.
-bool IsOfferedVideoMode(Ogre::RenderSystem* rs, const std::string& value)
-{
-    const Ogre::ConfigOptionMap& options = rs->getConfigOptions();
-    const auto option = options.find("Video Mode");
-    if (option == options.end() || option->second.possibleValues.empty())
-        return true;
-    const Ogre::StringVector& modes = option->second.possibleValues;
-    if (std::find(modes.begin(), modes.end(), value) != modes.end())
-        return true;
-    Ogre::LogManager::getSingleton().logWarning("Ogre.cfg: Video Mode '" + value + "' is not a mode of this display; '"
-                                                + option->second.currentValue + "' is used");
-    return false;
-}
-} // namespace
-
 bool Root::applyConfigText(const std::string& text)
 {
     std::string renderSystemName;
@@ -91,20 +71,21 @@ bool Root::applyConfigText(const std::string& text)
         }
         if (!section)
             return;
-        if (key == "Video Mode" && !IsOfferedVideoMode(section, value))
-            return;
         try
         {
             // The engine takes any text for an option that has a list of
-            // values and would keep a stale one (a video mode the screen no
-            // longer has) in every later Ogre.cfg.
+            // values and would keep a stale one in every later Ogre.cfg. A
+            // mode the display does not offer ("99999 x 99999", "0 x 0",
+            // "-5 x 20") makes a window the engine cannot render to.
             const Ogre::ConfigOptionMap& options = section->getConfigOptions();
             const auto option = options.find(key);
             if (option != options.end() && !option->second.possibleValues.empty() &&
                 std::find(option->second.possibleValues.begin(), option->second.possibleValues.end(), value) ==
                     option->second.possibleValues.end())
                 OGRE_EXCEPT(Ogre::Exception::ERR_INVALIDPARAMS,
-                            "'" + value + "' is not one of its values; keeping '" + option->second.currentValue + "'",
+                            "'" + value + "' is not " +
+                                (key == "Video Mode" ? "a mode of this display" : "one of its values") +
+                                "; keeping '" + option->second.currentValue + "'",
                             "VX::Root::restoreConfig");
             section->setConfigOption(key, value);
         }

@@ -8,9 +8,10 @@ PACKAGES=(
   libogre-1.12-dev ogre-1.12-tools libois-dev
   libboost-dev libboost-filesystem-dev libboost-system-dev libboost-thread-dev libboost-regex-dev
   libtinyxml-dev libbullet-dev libopenal-dev libvorbis-dev libogg-dev libtheora-dev
-  libgtk-3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libgtk-3-dev libgtest-dev libgmock-dev libbenchmark-dev libgl-dev
   xvfb xauth x11-utils xdotool libgl1-mesa-dri libglx-mesa0 mesa-utils
   fonts-dejavu-core sox vorbis-tools ffmpeg imagemagick valgrind
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

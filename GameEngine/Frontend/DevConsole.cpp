@@ -10,15 +10,22 @@
 #include <OgreOverlayManager.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
-template <> DevConsole* Ogre::Singleton<DevConsole>::msSingleton = nullptr;
+DevConsole* DevConsole::sInstance = nullptr;
 
-DevConsole::DevConsole() = default;
+DevConsole::DevConsole()
+{
+    assert(!sInstance && "one developer console at a time");
+    sInstance = this;
+}
 
 DevConsole::~DevConsole()
 {
     Shutdown();
+    if (sInstance == this)
+        sInstance = nullptr;
 }
 
 void DevConsole::Shutdown()

@@ -4,7 +4,6 @@
 // named commands that the subsystems register.
 #include <OgreFrameListener.h>
 #include <OgreLog.h>
-#include <OgreSingleton.h>
 
 #include <OIS/OISKeyboard.h>
 
@@ -22,9 +21,14 @@ class OverlayElement;
 class OverlayContainer;
 } // namespace Ogre
 
-class DevConsole : public Ogre::Singleton<DevConsole>, public Ogre::LogListener, public Ogre::FrameListener
+// One console at a time. Not an Ogre::Singleton: that base registers
+// itself by casting to the console before the console exists.
+class DevConsole : public Ogre::LogListener, public Ogre::FrameListener
 {
 public:
+    static DevConsole* getSingletonPtr() { return sInstance; }
+    static DevConsole& getSingleton() { return *sInstance; }
+
     // Receives the words of the command line, the command name first.
     using Command = std::function<void(const std::vector<std::string>&)>;
 
@@ -72,6 +76,7 @@ public:
     bool frameStarted(const Ogre::FrameEvent& evt) override;
 
 private:
+    static DevConsole* sInstance;
     void Shutdown();
 
     bool m_visible = false;

@@ -88,6 +88,11 @@ void ShadowSettings::EnableShadows(ShadowSettings& s, bool on)
     }
     OgreMax::EnsureShadowVolumePrograms();
     sm->setShadowTextureSettings(1024, 3, Ogre::PF_X8R8G8B8);
+    // The lit materials sample the sun's shadow map alone: a car's spot
+    // lights would each render the scene into a map nothing reads (two
+    // thirds of the shadow pass).
+    sm->setShadowTextureCountPerLightType(Ogre::Light::LT_SPOTLIGHT, 0);
+    sm->setShadowTextureCountPerLightType(Ogre::Light::LT_POINT, 0);
     sm->setShadowColour(Ogre::ColourValue(0, 0, 0, 1));
     sm->setShadowTechnique(Ogre::SHADOWTYPE_TEXTURE_ADDITIVE_INTEGRATED);
     sm->setShadowTexturePixelFormat(Ogre::PF_FLOAT16_R);

@@ -6,6 +6,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <cstring>
+#include <memory>
 #include <fstream>
 
 namespace VX
@@ -36,6 +37,98 @@ int SeekCb(void* src, ogg_int64_t offset, int whence)
 }
 
 long TellCb(void* src) { return long(static_cast<Ogre::DataStream*>(src)->tell()); }
+
+// One link of a chained Ogg stream: its serial number and how many of its
+// three Vorbis headers decoded so far.
+class LinkHeaders
+{
+public:
+    explicit LinkHeaders(int serial)
+    {
+        ogg_stream_init(&m_packets, serial);
+        vorbis_info_init(&m_info);
+        vorbis_comment_init(&m_comment);
+    }
+    ~LinkHeaders()
+    {
+        ogg_stream_clear(&m_packets);
+        vorbis_comment_clear(&m_comment);
+        vorbis_info_clear(&m_info);
+    }
+    LinkHeaders(const LinkHeaders&) = delete;
+    LinkHeaders& operator=(const LinkHeaders&) = delete;
+
+    // False once a header of the link does not decode.
+    bool Add(ogg_page& page)
+    {
+        if (Complete() || ogg_page_serialno(&page) != m_packets.serialno)
+            return true;
+        if (ogg_stream_pagein(&m_packets, &page) != 0)
+            return false;
+        ogg_packet packet;
+        while (!Complete() && ogg_stream_packetout(&m_packets, &packet) == 1)
+        {
+            if (vorbis_synthesis_headerin(&m_info, &m_comment, &packet) != 0)
+                return false;
+            ++m_headers;
+        }
+        return true;
+    }
+    bool Complete() const { return m_headers == 3; }
+    int Serial() const { return m_packets.serialno; }
+
+private:
+    ogg_stream_state m_packets;
+    vorbis_info m_info;
+    vorbis_comment m_comment;
+    int m_headers = 0;
+};
+
+// True when the stream is one Vorbis stream that starts with its three
+// whole headers: a single link, every page of one serial number. On a
+// failed header fetch libvorbisfile loses the serial numbers it collected,
+// and while it walks the links of a chained file it loses the headers of
+// the links before a bad one; the game's sounds are single streams, so
+// anything else is refused before it gets there. Reads the whole stream
+// and leaves it at its start again.
+bool IsOneVorbisStream(Ogre::DataStream& stream)
+{
+    constexpr size_t kChunk = 65536;
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    std::unique_ptr<LinkHeaders> link;
+    int links = 0;
+    bool good = true;
+    stream.seek(0);
+    while (good)
+    {
+        ogg_page page;
+        const int found = ogg_sync_pageout(&sync, &page);
+        if (found == 0)
+        {
+            char* buffer = ogg_sync_buffer(&sync, long(kChunk));
+            const size_t n = buffer ? stream.read(buffer, kChunk) : 0;
+            if (n == 0)
+                break;
+            ogg_sync_wrote(&sync, long(n));
+            continue;
+        }
+        if (found < 0)
+            continue; // bytes skipped to the next page
+        if (ogg_page_bos(&page))
+        {
+            good = !link;
+            link.reset(new LinkHeaders(ogg_page_serialno(&page)));
+            ++links;
+        }
+        good = good && link && ogg_page_serialno(&page) == link->Serial() && link->Add(page);
+    }
+    good = good && links == 1 && link->Complete();
+    link.reset();
+    ogg_sync_clear(&sync);
+    stream.seek(0);
+    return good;
+}
 
 // A resource name known to the resource groups first, else a path on disk.
 Ogre::DataStreamPtr OpenSource(const std::string& file)
@@ -92,8 +185,18 @@ bool OggDecoder::Open(const std::string& file, std::string* error)
     cb.seek_func = SeekCb;
     cb.tell_func = TellCb;
     cb.close_func = nullptr;
+    if (!IsOneVorbisStream(*mImpl->source))
+    {
+        if (error)
+            *error = file + " is not an Ogg Vorbis file";
+        mImpl->source.reset();
+        return false;
+    }
     if (ov_open_callbacks(mImpl->source.get(), &mImpl->vf, nullptr, 0, cb) != 0)
     {
+        // A failed open can keep what it read of the headers; clearing an
+        // already cleared file is harmless (no close callback is set).
+        ov_clear(&mImpl->vf);
         if (error)
             *error = file + " is not an Ogg Vorbis file";
         mImpl->source.reset();

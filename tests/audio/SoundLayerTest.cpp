@@ -1,5 +1,6 @@
 // The sound layer itself: the source pool and priorities, temporary objects.
 #include "AudioTestEnv.h"
+#include "Platform/Sound/OggDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -53,3 +54,22 @@ TEST(SoundLayer, MissingOrBrokenFilesMakeNoObject)
     EXPECT_EQ(mgr.GetGaplessStream("Sounds/no_such.ogg"), nullptr);
 }
 } // namespace
+
+// Findings of the Ogg fuzz target: libvorbisfile leaked what it had read of
+// these before failing. They are refused before it sees them; the shipped
+// sounds still open.
+TEST(OggDecoder, DamagedAndChainedFilesAreRefusedAndShippedOnesOpen)
+{
+    const std::string kept = std::string(VX_SOURCE_DIR) + "/tests/fuzz/regressions/ogg/";
+    for (const char* name : {"failed-open-leak.ogg", "chained-bad-link-leak.ogg"})
+    {
+        VX::Sound::OggDecoder decoder;
+        std::string error;
+        EXPECT_FALSE(decoder.Open(kept + name, &error)) << name;
+        EXPECT_EQ(error, kept + name + " is not an Ogg Vorbis file");
+    }
+    VX::Sound::OggDecoder decoder;
+    std::string error;
+    ASSERT_TRUE(decoder.Open(std::string(VX_CONTENT_DIR) + "/Sounds/car_crash.ogg", &error)) << error;
+    EXPECT_GT(decoder.ReadAll().size(), 0u);
+}

@@ -3,6 +3,8 @@
 // files and loaded through the game's hook.
 #include "mission_world.h"
 
+#include "GameEngine/Save/ControlMapping.h"
+
 #include "GameEngine/Environment/DestroyableObject.h"
 #include "GameEngine/Environment/HideOutHouse.h"
 #include "GameEngine/Environment/ObjectPart.h"
@@ -472,6 +474,16 @@ TEST_F(CityWorld, WeaponAndTurboGiversGiveAndComeBack)
             if (e->GetEntityType() == c.weapon && e->GetPosition2D().Distance(Vector2D(c.x, c.z)) < 1)
                 giver = dynamic_cast<CTriggerRespawning*>(e);
         ASSERT_NE(giver, nullptr) << "the mission's pickup is there for a player with the upgrade";
+        // The car carries the gun the player owns, its clip full: a burst
+        // first leaves room for the pickup.
+        PlayerControlInput fire;
+        fire.key[kActionFire] = true;
+        for (int i = 0; i < 15; ++i)
+        {
+            GetPlayerInfo().ApplyControlInput(fire);
+            Frame();
+        }
+        GetPlayerInfo().ApplyControlInput(PlayerControlInput{});
         const int before = GetPlayerInfo().arsenal->GetRounds(c.weapon);
         const int amount = dynamic_cast<CAdder*>(giver)->GetAmount();
         if (c.amount)

@@ -60,6 +60,9 @@ TEST(EffectsRender, ExplosionWaveIsARingAndFlameCornersStayDark)
         Ogre::ParticleSystem* wave = sm->createParticleSystem("wave", "talvor/rocket_explosion_wave_lvl3");
         sm->getRootSceneNode()->createChildSceneNode()->attachObject(wave);
         wave->fastForward(0.12f, 0.02f);
+        // The frames below would age the wave by the wall-clock time between
+        // them; the picture is of the wave at exactly 0.12 s.
+        wave->setSpeedFactor(0.0f);
         ASSERT_GT(wave->getNumParticles(), 0u);
         const float size = wave->getParticle(0)->getOwnWidth();
         root.renderOneFrame();

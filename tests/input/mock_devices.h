@@ -42,6 +42,7 @@ public:
     void _initialize() override {}
 
     void Press(OIS::KeyCode key) { m_down.insert(key); }
+    void ReleaseAll() { m_down.clear(); }
     void SetModifiers(unsigned int mods) { mModifiers = mods; }
 
 private:

@@ -13,7 +13,9 @@
 #include "GameEngine/World/WorldObjects.h"
 #include "GameEngine/World/WorldObjectsWiring.h"
 #include "Platform/Physics/CookedMesh.h"
+#include "Platform/Physics/RigidBody.h"
 #include "Platform/Physics/Scene.h"
+#include "Platform/Physics/Shape.h"
 #include "SceneLoader/OgreMaxScene.h"
 
 #include <OgreMeshManager.h>
@@ -23,6 +25,8 @@
 #include <OgreSceneManager.h>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 TEST(CityPhysics, PropsGroundAndCityCollisionStand)
 {
@@ -135,6 +139,71 @@ TEST(CityPhysics, AMissionHideoutHouseStandsInTheCarsWay)
     w = WorldObjects();
     CWorldEntity::SetPhysicsBodyFactory(nullptr);
     VX::CityPhysics::SetDestroyableFactory(nullptr);
+    env.DestroySceneManager(sm);
+    VX::DestroyPhysicsWorld();
+}
+
+// The city's edge through the real collision mesh: a car-wide ball (it rolls
+// over kerbs as wheels do) at full speed on the outer ring road, driven at
+// the barrier in each direction, stays inside; one dropped far past the city's ground lands on the ground
+// plane instead of falling out of the world.
+TEST(CityPhysics, NothingLeavesTheCity)
+{
+    RenderEnv& env = RenderEnv::Get();
+    Ogre::SceneManager* sm = env.NewSceneManager("CityEdge");
+    VX::Physics::World* world = nullptr;
+    VX::Physics::Scene* scene = VX::CreatePhysicsScene(&world, nullptr, nullptr);
+    BodyLoader loader;
+    VX::CityPhysics physics(&loader, scene);
+    VX::CityPhysics::SetDestroyableFactory(
+        [](Ogre::Entity*, VX::Physics::RigidBody*, const VX::CityEntityDescription&) {});
+    VX::CityLoad load;
+    load.sceneManager = sm;
+    load.window = env.Window();
+    load.world = &physics;
+    ASSERT_NO_THROW(VX::LoadCityScene(load));
+    VX::CityPhysics::SetDestroyableFactory(nullptr);
+
+    struct Run
+    {
+        Ogre::Vector3 from, velocity;
+    };
+    // 2800 units a second is the fastest car's top speed.
+    const Run runs[] = {{{8320, 40, 300}, {2800, 0, 0}},   {{-8320, 40, -700}, {-2800, 0, 300}},
+                        {{500, 40, 8320}, {200, 0, 2800}}, {{-2600, 40, -8320}, {0, 0, -2800}},
+                        {{8320, 40, 8320}, {2000, 0, 2000}}};
+    std::vector<VX::Physics::Body*> cars;
+    for (const Run& r : runs)
+    {
+        auto* hull = new VX::Physics::Sphere(45);
+        hull->SetGroup(VX::CG_Car);
+        VX::Physics::RigidBodyDescription d;
+        d.mass = 1500;
+        d.actorGroup = VX::CG_Car;
+        d.linearVelocity = r.velocity;
+        cars.push_back(scene->CreateBody(r.from + Ogre::Vector3(0, 10, 0), hull, Ogre::Quaternion::IDENTITY, d));
+    }
+    auto* crate = new VX::Physics::Box(30, 30, 30);
+    crate->SetGroup(VX::CG_Debris);
+    VX::Physics::RigidBodyDescription crateDescription;
+    crateDescription.mass = 40;
+    crateDescription.actorGroup = VX::CG_Debris;
+    VX::Physics::Body* fallen = scene->CreateBody({15000, 300, -15000}, crate, Ogre::Quaternion::IDENTITY,
+                                                  crateDescription);
+    for (int step = 0; step < 120; ++step)
+        scene->Simulate(1.0f / 30.0f);
+
+    for (size_t i = 0; i < cars.size(); ++i)
+    {
+        const Ogre::Vector3 p = cars[i]->GetGlobalPosition();
+        // The barrier's inner face stands at 8720 on every side.
+        EXPECT_LT(std::abs(p.x), 8720) << "run " << i << " at " << p;
+        EXPECT_LT(std::abs(p.z), 8720) << "run " << i << " at " << p;
+        EXPECT_GT(p.y, 0) << "run " << i << " at " << p;
+    }
+    EXPECT_GT(fallen->GetGlobalPosition().y, 0) << fallen->GetGlobalPosition();
+    EXPECT_LT(fallen->GetGlobalPosition().y, 40) << fallen->GetGlobalPosition();
+    load.scene.reset();
     env.DestroySceneManager(sm);
     VX::DestroyPhysicsWorld();
 }

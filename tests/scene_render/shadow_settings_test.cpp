@@ -15,7 +15,10 @@
 #include <OgreRenderObjectListener.h>
 #include <OgreSubEntity.h>
 #include <OgreTechnique.h>
+#include <OgreHardwarePixelBuffer.h>
 #include <OgreLight.h>
+#include <OgreRenderTargetListener.h>
+#include <OgreRenderTexture.h>
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
@@ -173,4 +176,43 @@ TEST(GameSceneManager, TheEnginesOwnSortDrawsTransparentObjectsByHeight)
     env.DestroySceneManager(sm);
     Ogre::MeshManager::getSingleton().remove("Test/GlassPlane", "General");
     Ogre::MaterialManager::getSingleton().remove("Test/Glass", "General");
+
+// With shadows on, the sun's map is the one the lit materials read: a car's
+// shadow-casting spot lights beside it render no map of their own.
+TEST_F(ShadowFixture, OnlyTheSunRendersAShadowMap)
+{
+    VX::ShadowSettings::EnableShadows(*settings, true);
+    Ogre::Light* sun = sm->createLight("Sun");
+    sun->setType(Ogre::Light::LT_DIRECTIONAL);
+    Ogre::SceneNode* sunNode = sm->getRootSceneNode()->createChildSceneNode();
+    sunNode->attachObject(sun);
+    sunNode->setDirection(Ogre::Vector3(0.45f, -0.75f, 0.35f).normalisedCopy(), Ogre::Node::TS_WORLD);
+    Ogre::SceneNode* car = sm->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0, 20, 0));
+    for (int i = 0; i < 2; ++i)
+    {
+        Ogre::Light* headlight = sm->createLight("Headlight" + std::to_string(i));
+        headlight->setType(Ogre::Light::LT_SPOTLIGHT);
+        headlight->setDirection(Ogre::Vector3::UNIT_X);
+        headlight->setPosition(40, 0, i ? 20 : -20);
+        headlight->setCastShadows(true);
+        car->attachObject(headlight);
+    }
+    car->attachObject(sm->createEntity("Box", Ogre::SceneManager::PT_CUBE));
+    Ogre::Camera* view = env.Camera();
+    view->getParentSceneNode()->setPosition(-300, 620, 0);
+    view->getParentSceneNode()->lookAt(Ogre::Vector3::ZERO, Ogre::Node::TS_WORLD);
+
+    struct Count : Ogre::RenderTargetListener
+    {
+        int updates = 0;
+        void preRenderTargetUpdate(const Ogre::RenderTargetEvent&) override { ++updates; }
+    } count;
+    env.RenderFrames(1); // makes the shadow textures
+    ASSERT_EQ(sm->getShadowTextureConfigList().size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        sm->getShadowTexture(i)->getBuffer()->getRenderTarget()->addListener(&count);
+    env.RenderFrames(2);
+    for (size_t i = 0; i < 3; ++i)
+        sm->getShadowTexture(i)->getBuffer()->getRenderTarget()->removeListener(&count);
+    EXPECT_EQ(count.updates, 2);
 }

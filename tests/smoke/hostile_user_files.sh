@@ -28,7 +28,7 @@ for mode in "99999 x 99999" "0 x 0" "-5 x 20"; do
   SMOKE_USER_SETUP="printf 'Render System=OpenGL Rendering Subsystem\n\n[OpenGL Rendering Subsystem]\nFull Screen=No\nVideo Mode=$mode\n' > Ogre.cfg"
   start_and_accept "$SMOKE_TMP/mode$n" "mode$n"
   menu_then_close "mode$n"
-  grep -q "Ogre.cfg: Video Mode '$mode' is not a mode of this display" "$XDG_DATA_HOME/Vorlanx/Ogre.log" \
+  grep -q "Ogre.cfg: ignoring option 'Video Mode': '$mode' is not a mode of this display" "$XDG_DATA_HOME/Vorlanx/Ogre.log" \
     || fail "no log line for Video Mode '$mode'"
 done
 

@@ -377,6 +377,8 @@ void BuildCar(const CarSpec& c, ContentContext& ctx)
     const std::string skelName = "Meshes/Cars/" + c.base + ".skeleton";
 
     SkeletonPtr skel = SkeletonManager::getSingleton().create(skelName, "General", true);
+    // Only a loaded skeleton frees its bones and animations when it goes.
+    skel->load();
     Bone* root = skel->createBone("root", 0);
     for (size_t i = 0; i < wheels.size(); ++i)
     {
@@ -398,6 +400,8 @@ void BuildCar(const CarSpec& c, ContentContext& ctx)
         tyres.Wheel(wheels[i].centre, wheels[i].radius, wheels[i].width, static_cast<int>(i + 1));
 
     MeshPtr mesh = MeshManager::getSingleton().createManual(meshName, "General");
+    // Only a loaded mesh frees its sub-meshes when it goes.
+    mesh->load();
     AxisAlignedBox bounds;
     WorldMeshKit::AddSubMesh(mesh.get(), body.shape, c.material, bounds);
     WorldMeshKit::AddSubMesh(mesh.get(), tyres.shape, "Manmade/car_wheel", bounds);

@@ -3,7 +3,7 @@
 // props with their debris parts, the clouds decal and the sky.
 // The physics runs at 40 units to the metre (gravity 392): the shapes below
 // are drawn in decimetres and scaled by 4 when written, so a road is 480
-// units (12 m) wide, a block 1600 and a building 240 to 1280 tall.
+// units (12 m) wide, a block 1600 and a building 120 to 1280 tall.
 #include "CollisionMeshWriter.h"
 #include "ContentTool.h"
 
@@ -245,13 +245,17 @@ struct MeshBuilder
     std::vector<Ogre::uint32> indices;
 };
 
-// Building footprints (x by z) and heights used by the scene.
+// Building footprints (x by z) and heights used by the scene
+// (tools/content/CityLayout.py): the low houses of the blocks' outer rows
+// and the towers in their middles.
 struct BuildingSize
 {
     int w, d, h;
 };
-const BuildingSize kBuildings[] = {{160, 160, 120}, {160, 160, 220}, {180, 120, 320}, {120, 180, 160},
-                                   {360, 160, 90},  {160, 360, 140}, {360, 360, 60},  {200, 200, 260}};
+const BuildingSize kBuildings[] = {
+    {40, 40, 30},    {40, 40, 40},    {40, 40, 50},    {200, 40, 30},   {200, 40, 40},   {200, 40, 50},
+    {40, 200, 30},   {40, 200, 40},   {40, 200, 50},   {160, 160, 160}, {160, 160, 220}, {160, 160, 320},
+    {180, 120, 260}, {120, 180, 200}, {70, 70, 140},   {70, 70, 200},   {70, 70, 260}};
 
 std::string BuildingMeshName(const BuildingSize& b)
 {
@@ -262,10 +266,11 @@ std::string BuildingMeshName(const BuildingSize& b)
 void MakeCityMeshes(ContentContext& ctx)
 {
     {
-        // Ground: asphalt under the whole city (4800 across), tiled.
+        // Ground: asphalt under the whole city and well past its barrier, so
+        // the camera at the edge looks over ground to the end of its view.
         MeshBuilder m("ground");
         m.Begin("City/Asphalt");
-        m.Quad({-2400, 0, 2400}, {2400, 0, 2400}, {2400, 0, -2400}, {-2400, 0, -2400}, 120, 120);
+        m.Quad({-3200, 0, 3200}, {3200, 0, 3200}, {3200, 0, -3200}, {-3200, 0, -3200}, 160, 160);
         m.End();
         m.Save(ctx, "Meshes/City/ground.mesh");
     }
@@ -306,6 +311,24 @@ void MakeCityMeshes(ContentContext& ctx)
         m.Box({-b.w / 2.0f + 6, float(b.h), -b.d / 2.0f + 6}, {b.w / 2.0f - 6, b.h + 3.0f, b.d / 2.0f - 6});
         m.End();
         m.Save(ctx, BuildingMeshName(b));
+    }
+    {
+        // A run of the concrete barrier around the city, 400 long: higher
+        // than a car, and set back on the verge so that the camera behind a
+        // car on the ring road still looks over it.
+        MeshBuilder m("barrier");
+        m.Begin("City/Barrier");
+        m.Box({-200, 0, -10}, {200, 40, 10}, 1.0f / 25);
+        m.End();
+        m.Save(ctx, "Meshes/City/barrier.mesh");
+    }
+    {
+        // The kerbed verge outside the ring road that the barrier stands on.
+        MeshBuilder m("verge");
+        m.Begin("City/Pavement");
+        m.Box({-200, 0, -30}, {200, 2, 30}, 1.0f / 25);
+        m.End();
+        m.Save(ctx, "Meshes/City/verge.mesh");
     }
     {
         // The hideout houses: small houses with a pitched roof and a door.
@@ -434,6 +457,7 @@ void MakeCityCollision(ContentContext& ctx)
     static const std::regex meshRe("meshFile=\"([^\"]+)\"");
     static const std::set<std::string> solid = {"Meshes/City/pavement.mesh", "Meshes/City/park.mesh",
                                                 "Meshes/City/house_01.mesh", "Meshes/City/safehouse_01.mesh",
+                                                "Meshes/City/barrier.mesh", "Meshes/City/verge.mesh",
                                                 "Meshes/Props/tree.mesh", "Meshes/Props/lamp_post.mesh"};
     std::vector<Vector3> vertices;
     std::vector<Ogre::uint32> indices;

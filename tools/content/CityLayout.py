@@ -19,8 +19,27 @@ ROAD = 120
 PITCH = BLOCK + ROAD
 ORIGIN = -(BLOCKS * PITCH - ROAD) / 2 + BLOCK / 2  # centre of block 0
 
-BUILDINGS = [(160, 160, 120), (160, 160, 220), (180, 120, 320), (120, 180, 160),
-             (360, 160, 90), (160, 360, 140), (360, 360, 60), (200, 200, 260)]
+# The car's camera rides 600 above the car and 300 behind it, so near a
+# road a building must stay under the line from the camera down to the car:
+# the blocks' outer row is low (shops and flats up to 50, set back 30 from
+# the kerb behind the pavement) and the towers stand in the middle, more
+# than the camera's reach from any road. Sizes are (x, z, height).
+EDGE_HEIGHTS = [30, 40, 50]
+EDGE_CORNER = (40, 40)
+EDGE_SIDE_X = (200, 40)   # along a block's north or south side
+EDGE_SIDE_Z = (40, 200)   # along its east or west side
+EDGE_OFFSET = 150         # from the block's centre to the outer row's middle
+TOWERS = [(160, 160, 160), (160, 160, 220), (160, 160, 320), (180, 120, 260), (120, 180, 200)]
+TOWER_CLUSTER = [(70, 70, 140), (70, 70, 200), (70, 70, 260)]
+BUILDINGS = sorted({c + (h,) for c in (EDGE_CORNER, EDGE_SIDE_X, EDGE_SIDE_Z) for h in EDGE_HEIGHTS}
+                   | set(TOWERS) | set(TOWER_CLUSTER))
+# The city's edge: beyond the outer ring road a kerbed verge, and on it a
+# concrete barrier (segments of 400 x 20, 40 high), in the scene and in the
+# collision mesh. The camera behind a car on the ring road passes over it.
+RING_OUTER = BLOCKS * PITCH / 2 + ROAD / 2  # the outer ring road's outer edge
+VERGE_WIDTH = 60
+BARRIER_LENGTH = 400
+BARRIER_INNER = RING_OUTER + 40
 FACADES = ["Red", "Blue", "Yellow", "Grey", "Green", "Brown"]
 PARKS = {(1, 1), (5, 2), (2, 5), (6, 6)}
 # Hideout houses used by missions, one per district, and the safe house.
@@ -28,6 +47,20 @@ HOUSES = {(0, 3), (3, 0), (4, 7), (7, 4), (2, 2), (5, 5), (0, 7), (7, 0)}
 SAFE_HOUSE = (3, 4)
 
 rnd = random.Random(1907)
+# The buildings draw from a generator of their own, so the street props and
+# the parks' trees keep the places they had before the buildings changed.
+brnd = random.Random(2026)
+FIRST_LOTS = [(160, 160), (160, 160), (180, 120), (120, 180), (200, 200)]
+
+
+def keep_street_draws():
+    """Draws what the first layout's lots drew from rnd."""
+    if rnd.random() < 0.15:
+        rnd.choice(FACADES)
+    else:
+        for _ in range(4):
+            rnd.choice(FIRST_LOTS)
+            rnd.choice(FACADES)
 lines = []
 
 
@@ -61,20 +94,31 @@ lamp_posts = []
 props = []
 
 
+def building(x, z, size):
+    node(x, 2, z, [entity("Meshes/City/building_%dx%dx%d.mesh" % size, "City/Facade_" + brnd.choice(FACADES))])
+
+
 def building_block(cx, cz):
     node(cx, 0, cz, [entity("Meshes/City/pavement.mesh", shadows=False)])
-    # Four lots per block; a big building may take the whole block.
-    if rnd.random() < 0.15:
-        w, d, h = (360, 360, 60)
-        node(cx, 2, cz, [entity("Meshes/City/building_%dx%dx%d.mesh" % (w, d, h),
-                                "City/Facade_" + rnd.choice(FACADES))])
-    else:
+    keep_street_draws()
+    # The outer row: four corner houses and one long house per side, with
+    # alleys between them; now and then a lot stays open.
+    e = EDGE_OFFSET
+    for sx, sz in ((-1, -1), (1, -1), (-1, 1), (1, 1)):
+        if brnd.random() < 0.85:
+            building(cx + sx * e, cz + sz * e, EDGE_CORNER + (brnd.choice(EDGE_HEIGHTS),))
+    for sz in (-1, 1):
+        if brnd.random() < 0.85:
+            building(cx, cz + sz * e, EDGE_SIDE_X + (brnd.choice(EDGE_HEIGHTS),))
+    for sx in (-1, 1):
+        if brnd.random() < 0.85:
+            building(cx + sx * e, cz, EDGE_SIDE_Z + (brnd.choice(EDGE_HEIGHTS),))
+    # The middle: one tower, or a cluster of four slimmer ones.
+    if brnd.random() < 0.3:
         for lx, lz in ((-1, -1), (1, -1), (-1, 1), (1, 1)):
-            w, d, h = rnd.choice([b for b in BUILDINGS if b[0] <= 200 and b[1] <= 200])
-            x = cx + lx * 95
-            z = cz + lz * 95
-            node(x, 2, z, [entity("Meshes/City/building_%dx%dx%d.mesh" % (w, d, h),
-                                  "City/Facade_" + rnd.choice(FACADES))])
+            building(cx + lx * 45, cz + lz * 45, brnd.choice(TOWER_CLUSTER))
+    else:
+        building(cx, cz, brnd.choice(TOWERS))
     for sx, sz in ((-1, -1), (1, -1), (-1, 1), (1, 1)):
         lamp_posts.append((cx + sx * 188, 2, cz + sz * 188, 0.0 if sz > 0 else 3.14159))
     # Street props along the kerb.
@@ -154,6 +198,19 @@ for p in props:
     kind, x, z = p[0], p[1], p[2]
     yaw = p[3] if len(p) > 3 else rnd.uniform(0, 6.28)
     node(x, 2, z, [entity("Meshes/Props/%s.mesh" % kind)], yaw=yaw)
+# The verge and the barrier around the city. The east and west runs sit a
+# little higher where they cross the others at the corners.
+for k in range(-5, 6):
+    along = k * BARRIER_LENGTH
+    for side in (-1, 1):
+        verge = side * (RING_OUTER + VERGE_WIDTH / 2)
+        wall = side * (BARRIER_INNER + 10)
+        node(along, 0, verge, [entity("Meshes/City/verge.mesh", shadows=False)])
+        node(verge, 0.1, along, [entity("Meshes/City/verge.mesh", shadows=False)], yaw=1.5708)
+        # Founded in the ground through the verge: a bottom edge at the
+        # verge's top would be a ledge for the car's hull to catch on.
+        node(along, 0, wall, [entity("Meshes/City/barrier.mesh")])
+        node(wall, 0.1, along, [entity("Meshes/City/barrier.mesh")], yaw=1.5708)
 # Pickups and world particles placed in the city (handed to the game world).
 pickups = [
     ('pickupWeapon', 'type="rocket"', '<properties><qtvalue value="10"/><respawn value="30"/></properties>'),
@@ -224,7 +281,7 @@ def describe(name, collidable, destroyable, parts=(), mass=None, health=None, an
 
 for b in BUILDINGS:
     describe("Meshes/City/building_%dx%dx%d" % b, False, False)
-for m in ["ground", "pavement", "park", "road_line", "safehouse_01"]:
+for m in ["ground", "pavement", "park", "road_line", "safehouse_01", "barrier", "verge"]:
     describe("Meshes/City/" + m, False, False)
 # Hideouts placed by the missions take their body from this description; the
 # city's own houses are part of its collision mesh (only destroyable

@@ -48,6 +48,8 @@ ContentRegistrar reg("civilian", 41, [](ContentContext& ctx) {
     const std::string meshName = "Meshes/Survivors/survivor_normal_male.mesh";
     const std::string skelName = "Meshes/Survivors/survivor_normal_male.skeleton";
     Ogre::SkeletonPtr skel = Ogre::SkeletonManager::getSingleton().create(skelName, "General", true);
+    // Only a loaded skeleton frees its bones and animations when it goes.
+    skel->load();
     Ogre::Bone* hips = skel->createBone("hips", kHips);
     Ogre::Bone* bones[5] = {hips, skel->createBone("leg_l", kLegL), skel->createBone("leg_r", kLegR),
                             skel->createBone("arm_l", kArmL), skel->createBone("arm_r", kArmR)};
@@ -82,6 +84,8 @@ ContentRegistrar reg("civilian", 41, [](ContentContext& ctx) {
     const Shape body = Body();
     // The vertices are in model space; bone assignment binds them.
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(meshName, "General");
+    // Only a loaded mesh frees its sub-meshes when it goes.
+    mesh->load();
     Ogre::AxisAlignedBox bounds;
     AddSubMesh(mesh.get(), body, "Survivors/survivor_normal_male_blue", bounds);
     Finish(mesh, bounds);

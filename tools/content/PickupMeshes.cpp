@@ -74,6 +74,8 @@ void Marker(ContentContext& ctx, const std::string& name, const Shape& s, bool s
 {
     const std::string skelName = name.substr(0, name.size() - 5) + ".skeleton";
     Ogre::SkeletonPtr skel = Ogre::SkeletonManager::getSingleton().create(skelName, "General", true);
+    // Only a loaded skeleton frees its bones and animations when it goes.
+    skel->load();
     Ogre::Bone* bone = skel->createBone("arrow", 0);
     skel->setBindingPose();
     Ogre::Animation* anim = skel->createAnimation("arrow", 2.0f);
@@ -87,6 +89,8 @@ void Marker(ContentContext& ctx, const std::string& name, const Shape& s, bool s
             key->setTranslate(Vector3(0, (i % 2) ? 25.0f : 0.0f, 0));
     }
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(name, "General");
+    // Only a loaded mesh frees its sub-meshes when it goes.
+    mesh->load();
     Ogre::AxisAlignedBox bounds;
     AddSubMesh(mesh.get(), s, kMaterial, bounds);
     bounds.merge(bounds.getMaximum() + Vector3(0, 25, 0));

@@ -52,6 +52,8 @@ void RailgunBeam(ContentContext& ctx, const std::string& name, const Shape& s, f
 {
     const std::string skelName = name.substr(0, name.size() - 5) + ".skeleton";
     Ogre::SkeletonPtr skel = Ogre::SkeletonManager::getSingleton().create(skelName, "General", true);
+    // Only a loaded skeleton frees its bones and animations when it goes.
+    skel->load();
     Ogre::Bone* bone = skel->createBone("beam", 0);
     skel->setBindingPose();
     // Half a turn about the beam's axis per loop, swelling in between.
@@ -65,6 +67,8 @@ void RailgunBeam(ContentContext& ctx, const std::string& name, const Shape& s, f
         key->setScale(Vector3(1, swell, swell));
     }
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(name, "General");
+    // Only a loaded mesh frees its sub-meshes when it goes.
+    mesh->load();
     Ogre::AxisAlignedBox bounds;
     AddSubMesh(mesh.get(), s, "Projectiles/railgun_beam", bounds);
     // Room for the swell and the twist.

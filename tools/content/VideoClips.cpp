@@ -162,7 +162,7 @@ void DrawOutro(Canvas& c, double t)
     const double dawn = std::min(1.0, t / 4.0);
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x)
-            c.at(x, y) = {static_cast<uint8_t>(40 + 200 * dawn - y / 4), static_cast<uint8_t>(20 + 110 * dawn),
+            c.at(x, y) = {static_cast<uint8_t>(std::max(0.0, 40 + 200 * dawn - y / 4)), static_cast<uint8_t>(20 + 110 * dawn),
                           static_cast<uint8_t>(60 + 60 * dawn), 255};
     c.Disc(160, static_cast<int>(170 - 90 * dawn), 26, {255, 210, 80, 255});
     pixel::DrawSkyline(c, 9, 90, {30, 20, 30, 255}, {255, 230, 140, 255});

@@ -132,6 +132,8 @@ inline void Finish(Ogre::MeshPtr mesh, const Ogre::AxisAlignedBox& bounds)
 inline void WriteMesh(ContentContext& ctx, const std::string& name, const Shape& s, const std::string& material)
 {
     Ogre::MeshPtr mesh = Ogre::MeshManager::getSingleton().createManual(name, "General");
+    // Only a loaded mesh frees its sub-meshes when it goes.
+    mesh->load();
     Ogre::AxisAlignedBox bounds;
     AddSubMesh(mesh.get(), s, material, bounds);
     Finish(mesh, bounds);

@@ -79,6 +79,8 @@ Ogre::MeshPtr BuildMesh(const std::string& name, const Geometry& g, const std::s
     using namespace Ogre;
     EnsureMaterial(material);
     MeshPtr mesh = MeshManager::getSingleton().createManual(name, "General");
+    // Only a loaded mesh frees its sub-meshes when it goes.
+    mesh->load();
     SubMesh* sub = mesh->createSubMesh();
     sub->useSharedVertices = false;
     sub->setMaterialName(material);
@@ -307,6 +309,8 @@ void WriteFigure(const Figure& f, ContentContext& ctx, std::vector<std::string>&
     const std::string skelName = "Meshes/Zombies/" + f.base + ".skeleton";
 
     SkeletonPtr skel = SkeletonManager::getSingleton().create(skelName, "General", true);
+    // Only a loaded skeleton frees its bones and animations when it goes.
+    skel->load();
     std::vector<Bone*> bones;
     for (size_t i = 0; i < f.bones.size(); ++i)
     {
