@@ -285,23 +285,6 @@ void CGameDataSerializer::Apply(const SaveFileRecord& r, PlayerInfo& player)
     *player.unlockedItems = r.unlockedItems;
     player.safeHouseTipShown = r.safeHouseTipShown;
     player.baseDirectionTipShown = r.baseDirectionTipShown;
-    // The file does not hold which weapon is mounted: a game started again
-    // on a save would leave the bought weapons unusable until the next
-    // purchase. With nothing mounted, the gun of the highest level goes on
-    // (the machine gun first among equals, the turbo only when it is the
-    // one weapon bought).
-    if (player.currentWeaponType < 0)
-    {
-        int best = -1, bestLevel = 0;
-        for (int kind : {kUpgradeMachineGun, kUpgradeRockets, kUpgradeRailgun, kUpgradeFlamethrower, kUpgradeTurbo})
-        {
-            const int level = player.upgradeLevels->GetWeaponLevel(kind, false);
-            if (level > bestLevel && (kind != kUpgradeTurbo || best < 0))
-                best = kind, bestLevel = level;
-        }
-        if (best >= 0)
-            player.currentWeaponType = WeaponTypeForUpgradeKind(best);
-    }
 }
 
 bool CGameDataSerializer::Load(PlayerInfo& player, const std::string& path)

@@ -112,36 +112,6 @@ TEST_F(SaveFile, RoundTripRestoresEveryFieldFromExactly183LittleEndianBytes)
     ExpectSameProgress(fresh, saved);
 }
 
-TEST_F(SaveFile, AGameStartedAgainOnASaveMountsTheBestGunBought)
-{
-    m_settings.SetSetting("AppDataSaveLocation", "1");
-    struct Case
-    {
-        int machineGun, rockets, railgun, flamethrower, turbo;
-        int mounted;
-    };
-    for (const Case c : {Case{2, 0, 0, 0, 0, 17}, Case{1, 2, 0, 0, 3, 13}, Case{3, 3, 3, 0, 0, 17},
-                         Case{0, 0, 1, 2, 0, 14}, Case{0, 0, 0, 0, 1, 7}, Case{0, 0, 0, 0, 0, -1}})
-    {
-        PlayerInfo saved;
-        saved.Reset();
-        const int levels[] = {c.machineGun, c.rockets, c.railgun, c.flamethrower, c.turbo};
-        for (int i = 0; i < 5; ++i)
-            saved.upgradeLevels->SetWeaponLevel(kUpgradeMachineGun + i, levels[i]);
-        GetGameDataSerializer().Save(saved);
-        PlayerInfo started; // a new start reads the save
-        EXPECT_EQ(started.currentWeaponType, c.mounted) << c.machineGun << c.rockets << c.railgun << c.flamethrower
-                                                       << c.turbo;
-    }
-    // A weapon mounted in this session stays mounted when the save is read
-    // again (the shop's undo).
-    PlayerInfo playing;
-    playing.Reset();
-    playing.currentWeaponType = 12;
-    EXPECT_TRUE(GetGameDataSerializer().Load(playing));
-    EXPECT_EQ(playing.currentWeaponType, 12);
-}
-
 TEST_F(SaveFile, ValuesOutOfRangeInMemoryAreSavedAsALoadableFile)
 {
     m_settings.SetSetting("AppDataSaveLocation", "1");
