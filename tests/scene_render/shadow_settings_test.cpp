@@ -176,6 +176,7 @@ TEST(GameSceneManager, TheEnginesOwnSortDrawsTransparentObjectsByHeight)
     env.DestroySceneManager(sm);
     Ogre::MeshManager::getSingleton().remove("Test/GlassPlane", "General");
     Ogre::MaterialManager::getSingleton().remove("Test/Glass", "General");
+}
 
 // With shadows on, the sun's map is the one the lit materials read: a car's
 // shadow-casting spot lights beside it render no map of their own.
