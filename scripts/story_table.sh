@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs the story label and prints its results as the README's tables: the
+# campaign (1 -> 17 -> outro from a new story) and each mission from the
+# progress a player reaching it could have, and the label's wall time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+REPORT="$BUILD_DIR/story"
+rm -rf "$REPORT"
+start=$(date +%s.%N)
+ctest --test-dir "$BUILD_DIR" -L story -j "${JOBS:-6}" --output-on-failure > "$REPORT.log" 2>&1 || true
+end=$(date +%s.%N)
+echo "### The campaign from a new story"
+echo
+sed '/^Wall time/d' "$REPORT/campaign.md"
+echo
+echo "### Each mission from its own start"
+echo
+first=1
+for n in $(seq 1 17); do
+  f="$REPORT/mission_$n.md"
+  if [ "$first" = 1 ]; then head -2 "$f"; first=0; fi
+  sed -n '3p' "$f"
+done
+echo
+grep -E "tests passed|tests failed" "$REPORT.log" || true
+awk -v s="$start" -v e="$end" -v j="${JOBS:-6}" 'BEGIN { printf "Wall time of the label (ctest -j %s): %.0f s\n", j, e - s }'
