@@ -112,8 +112,9 @@ TEST_F(CityWorld, OnAPavementAZombieStandsOnItSeesTheCarAndLivesThroughAPush)
     ASSERT_NE(GetEntityManager().GetEntityById(id), nullptr) << "a pushed zombie on a pavement died";
     EXPECT_FALSE(z->IsDead());
 
-    // Off the kerb onto the road, it walks at the road's height.
-    for (int i = 0; i < 10; ++i)
+    // Off the kerb onto the road, it walks at the road's height: pushed 120
+    // west of wherever its own steering had taken it.
+    for (int i = 0; i < 12; ++i)
     {
         z->SetSteeringForce(Vector2D(-300, 0));
         Frame();

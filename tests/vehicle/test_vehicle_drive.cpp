@@ -539,6 +539,8 @@ TEST_F(VehicleDrive, WeaponEffectsDieAwayOnceFireIsLetGo)
         frames({}, 45);
         EXPECT_EQ(particlesOf(c.effect), 0u) << "a second and a half after fire was let go";
     }
+    // As the game mode's teardown: the pools go while the scene stands.
+    effects->Clear();
     SetEffectsManager(nullptr);
     delete effects;
     GetWeaponWorld() = WeaponWorld();
