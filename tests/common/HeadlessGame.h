@@ -1,8 +1,9 @@
 #pragma once
 // The game mode headless on the real physics layer: the game world, its
 // wiring and the missions from the game's own files, one frame at a time in
-// the frame listener's order on the game's injectable clock. Tests hold one
-// (Start in SetUp, Stop in TearDown).
+// the frame listener's order on the game's injectable clock. The ground is a
+// plane, or with the city the content tool's city collision mesh over the
+// ground plane. Tests hold one (Start in SetUp, Stop in TearDown).
 #include "GameEngine/Application/MeshSkeletalPathFixer.h"
 #include "GameEngine/Application/SubsystemHooks.h"
 #include "GameEngine/Effects/EffectsManager.h"
@@ -15,7 +16,9 @@
 #include "GameEngine/Mission/Mission.h"
 #include "GameEngine/Mission/MissionHost.h"
 #include "GameEngine/Mission/MissionStates.h"
+#include "GameEngine/Physics/PhysicsBodyLoader.h"
 #include "GameEngine/Physics/PhysicsSceneSetup.h"
+#include "GameEngine/Scene/CityPhysics.h"
 #include "GameEngine/Save/GameDataSerializer.h"
 #include "GameEngine/Save/PlayerInfo.h"
 #include "GameEngine/Vehicle/CarTables.h"
@@ -36,6 +39,8 @@
 #include "Platform/Physics/Shape.h"
 #include "Platform/System/SettingsAccess.h"
 
+#include "common/CarTestEngine.h"
+#include "common/MapSettings.h"
 
 #include <Ogre.h>
 #include <OgreBillboardParticleRenderer.h>
@@ -46,12 +51,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <unistd.h>
 #include <functional>
-
-#include "common/CarTestEngine.h"
-#include "common/MapSettings.h"
+#include <map>
+#include <memory>
+#include <unistd.h>
 
 namespace VX
 {
@@ -63,6 +66,14 @@ namespace Test
 // the first Start).
 struct HeadlessGameEngine
 {
+    // The city's scene and entity descriptions are text of the media; the
+    // city mode reads them from the data folder.
+    static void LinkCityDescriptions(const std::filesystem::path& data)
+    {
+        std::filesystem::create_directories(data / "Meshes");
+        std::filesystem::create_directory_symlink(std::filesystem::path(VX_MEDIA_DIR) / "Meshes" / "City",
+                                                  data / "Meshes" / "City");
+    }
     static std::function<void(const std::filesystem::path&)>& Prepare()
     {
         static std::function<void(const std::filesystem::path&)> prepare;
@@ -80,7 +91,11 @@ struct HeadlessGameEngine
         for (int id = 0; id < CEffectsManager::kEffectCount; ++id)
             particles.createTemplate(CEffectsManager::GetPoolSpec(id).templateName, "General");
         for (const char* t : {"talvor/pickup_repair", "talvor/pickup_money_big", "talvor/pickup_money_small",
-                              "talvor/pickup_money_medium", "talvor/pickup_weapon_turbo"})
+                              "talvor/pickup_money_medium", "talvor/pickup_weapon_turbo", "talvor/car_damage_fire",
+                              "talvor/car_damage_smoke", "PEExamples/Dust", "PEExamples/Fire",
+                              "talvor/pickup_weapon_railgun", "talvor/pickup_weapon_rocket",
+                              "talvor/pickup_weapon_flamethrower", "talvor/pickup_weapon_mortar",
+                              "talvor/pickup_weapon_machinegun"})
             if (!particles.getTemplate(t))
                 particles.createTemplate(t, "General");
         return e;
@@ -103,6 +118,11 @@ public:
         clock.Install();
 
         // The game mode's order: wiring, physics scene and game world.
+        if (city)
+        {
+            loader = std::make_unique<BodyLoader>();
+            loader->LoadDescriptions();
+        }
         InstallWorldObjects();
         WorldObjects& w = GetWorldObjects();
         w.showInfoScreen = [](int, int, float, bool) {};
@@ -116,17 +136,28 @@ public:
         w.removeIcon = [](EHudIcon, CWorldEntity&) {};
         w.addPoints = [](int) {};
         w.comboRunning = [] { return false; };
-        w.cameraSees = [](const Ogre::Vector3&, float) { return false; };
-        GetZombieWorldHooks().cameraSees = [](const Ogre::Vector3&, float) { return false; };
+        w.cameraSees = [this](const Ogre::Vector3&, float) { return cameraSees; };
+        GetZombieWorldHooks().cameraSees = [this](const Ogre::Vector3&, float) { return cameraSees; };
         GetZombieWorldHooks().registerKill = [](int, int, int) {};
         GetGameWorldFactories().resetHealthBar = [] {};
 
         scene = VX::CreateMainPhysicsScene(&report, &modify);
-        auto* plane = new VX::Physics::PlaneGeometry(0.0f, Ogre::Vector3::UNIT_Y);
-        plane->SetGroup(VX::CG_Ground);
-        VX::Physics::RigidBodyDescription d;
-        d.actorGroup = VX::CG_Ground;
-        scene->CreateSceneGeometry(plane, Ogre::Matrix4::IDENTITY, d);
+        if (city)
+        {
+            // What the city load adds to the physics scene.
+            VX::CityPhysics physics(loader.get(), scene);
+            physics.AddGroundPlane();
+            ASSERT_TRUE(physics.AddCityCollision("Meshes/City/physics_seg_0_0.nxs"));
+            physics.PrecacheZombieParts();
+        }
+        else
+        {
+            auto* plane = new VX::Physics::PlaneGeometry(0.0f, Ogre::Vector3::UNIT_Y);
+            plane->SetGroup(VX::CG_Ground);
+            VX::Physics::RigidBodyDescription d;
+            d.actorGroup = VX::CG_Ground;
+            scene->CreateSceneGeometry(plane, Ogre::Matrix4::IDENTITY, d);
+        }
         CreateGameWorld(scene, sm);
         w.sceneManager = sm;
         w.physicsScene = scene;
@@ -146,16 +177,15 @@ public:
         DestroyGameWorld();
         GetEntityManager().CleanUp();
         GetMessageDispatcher().Clear();
-        if (CEffectsManager* effects = &GetEffectsManager())
-        {
-            effects->ClearDecals();
-            effects->Clear();
-        }
+        // The next test's game world builds its own effect pools.
+        GetEffectsManager().ClearDecals();
+        SetEffectsManager(nullptr);
         GetZombieWorldHooks() = ZombieWorldHooks();
         GetGameWorldFactories() = GameWorldFactories();
         GetWorldObjects() = WorldObjects();
         GetVehicleWorld() = VehicleWorld();
         VX::DestroyPhysicsWorld();
+        loader.reset();
         VX::SetClock(nullptr);
         SetSaveFileSettings(nullptr);
         MissionStatsSource() = nullptr;
@@ -237,23 +267,36 @@ public:
         return found;
     }
 
-    std::vector<CBaseCivilian*> Civilians()
+    template <class T> std::vector<T*> Entities()
     {
-        std::vector<CBaseCivilian*> found;
+        std::vector<T*> found;
         for (auto& [id, e] : GetEntityManager().GetEntities())
-            if (auto* c = dynamic_cast<CBaseCivilian*>(e))
-                found.push_back(c);
+            if (auto* t = dynamic_cast<T*>(e))
+                found.push_back(t);
         return found;
     }
+    std::vector<CBaseCivilian*> Civilians() { return Entities<CBaseCivilian>(); }
 
     // Zombies that wander near the rescue point keep it closed; a driver
     // runs the hideout's attackers over first.
     int ClearZombiesNear(const Vector2D& at, double range)
     {
+        return KillZombiesWhere([&](CBaseZombie* z) { return (z->GetPosition2D() - at).Length() < range; });
+    }
+    // A test's own zombie alone in the world: the mission's zombies would
+    // wander into it.
+    int KillAllZombies()
+    {
+        const int killed = KillZombiesWhere([](CBaseZombie*) { return true; });
+        GetEntityManager().CleanUp();
+        return killed;
+    }
+    template <class Where> int KillZombiesWhere(Where where)
+    {
         int killed = 0;
         for (auto& [id, e] : GetEntityManager().GetEntities())
             if (CBaseZombie* z = AsZombie(e))
-                if ((z->GetPosition2D() - at).Length() < range && !z->IsDead())
+                if (where(z) && !z->IsDead())
                 {
                     DamageInfo hit;
                     hit.damage = 1e6f;
@@ -264,6 +307,13 @@ public:
         return killed;
     }
 
+    // Set before Start: the real city's collision instead of a plane (its
+    // descriptions in the data folder, LinkCityDescriptions as the engine's
+    // Prepare), and whether the camera sees everything (zombies think only
+    // in view).
+    bool city = false;
+    bool cameraSees = false;
+    std::unique_ptr<BodyLoader> loader;
     // Input devices read every frame when both are set (a ControlsState
     // must exist then).
     OIS::Keyboard* keyboard = nullptr;

@@ -52,20 +52,6 @@ protected:
         return nullptr;
     }
 
-    // The mission's zombies would wander into the test's zombie.
-    void KillAllZombies()
-    {
-        for (auto& [id, e] : GetEntityManager().GetEntities())
-            if (CBaseZombie* z = AsZombie(e))
-                if (!z->IsDead())
-                {
-                    DamageInfo hit;
-                    hit.damage = 1e6f;
-                    GetMessageDispatcher().SendTelegram(-1, z->GetID(), MSG_DAMAGE, &hit);
-                }
-        GetEntityManager().CleanUp();
-    }
-
     // The zombie counter's shown counts (-1 for each hide) and the icons
     // removed, from the HUD's links onwards.
     void RecordHud()
@@ -78,14 +64,7 @@ protected:
     std::vector<int> counter;
     std::vector<EHudIcon> removed;
 
-    std::vector<CHideOutHouse*> Hideouts()
-    {
-        std::vector<CHideOutHouse*> found;
-        for (auto& [id, e] : GetEntityManager().GetEntities())
-            if (auto* h = dynamic_cast<CHideOutHouse*>(e))
-                found.push_back(h);
-        return found;
-    }
+    std::vector<CHideOutHouse*> Hideouts() { return Entities<CHideOutHouse>(); }
 };
 } // namespace
 

@@ -72,9 +72,8 @@ TEST_F(BrokenOtherMission, CostsOnlyItsHideoutsWithALogLine)
     // The other missions' houses stand all the same: one at each of the
     // city's eight hideout places.
     int own = 0, foreign = 0;
-    for (auto& [id, e] : GetEntityManager().GetEntities())
-        if (auto* house = dynamic_cast<CHideOutHouse*>(e))
-            ++(house->IsForeign() ? foreign : own);
+    for (CHideOutHouse* house : Entities<CHideOutHouse>())
+        ++(house->IsForeign() ? foreign : own);
     EXPECT_GT(foreign, 0);
     EXPECT_EQ(own + foreign, 8);
     Run(1);
