@@ -117,6 +117,12 @@ ParticlePool::ParticlePool(Ogre::SceneManager* sceneManager, const std::string& 
     }
 }
 
+void ParticlePool::Abandon()
+{
+    m_systems.clear();
+    m_nodes.clear();
+}
+
 ParticlePool::~ParticlePool()
 {
     for (unsigned i = 0; i < m_systems.size(); ++i)
@@ -191,8 +197,14 @@ CEffectsManager::CEffectsManager(Ogre::SceneManager* sceneManager, bool preload)
 
 CEffectsManager::~CEffectsManager()
 {
-    // At exit the scene manager may already be gone: only the containers go
-    // (the game mode's teardown calls Clear while the scene lives).
+    // At exit the scene manager may already be gone, and it takes the
+    // particle systems and their nodes with it: only our own records go
+    // here (the game mode's teardown calls Clear while the scene lives).
+    for (auto& p : m_pools)
+    {
+        p.second->Abandon();
+        delete p.second;
+    }
 }
 
 void CEffectsManager::Preload()
@@ -423,7 +435,12 @@ CEffectsManager& GetEffectsManager()
 
 void SetEffectsManager(CEffectsManager* manager)
 {
-    if (manager != Owned().get())
+    // The manager made here is replaced while its scene still stands: its
+    // pools go with it.
+    if (Owned() && manager != Owned().get())
+    {
+        Owned()->Clear();
         Owned().reset();
+    }
     Current() = manager;
 }

@@ -24,6 +24,8 @@ public:
     ParticlePool(Ogre::SceneManager* sceneManager, const std::string& templateName, bool keepLocal,
                  bool emittersOn, unsigned size);
     ~ParticlePool();
+    // Forgets its systems and nodes, which the scene manager destroys itself.
+    void Abandon();
     ParticlePool(const ParticlePool&) = delete;
     ParticlePool& operator=(const ParticlePool&) = delete;
 
