@@ -10,6 +10,15 @@ rm -rf "$REPORT"
 start=$(date +%s.%N)
 ctest --test-dir "$BUILD_DIR" -L story -j "${JOBS:-6}" --output-on-failure > "$REPORT.log" 2>&1 || true
 end=$(date +%s.%N)
+# Tests kept off in ctest (not yet finished by the driver) still get their
+# row: run them directly.
+run_off() {
+  [ -f "$REPORT/$2" ] && return 0
+  ALSOFT_DRIVERS=null VX_STORY_REPORT_DIR="$REPORT" XDG_DATA_HOME="$BUILD_DIR/test-xdg/story_off_$1" \
+    "$BUILD_DIR/tests/story/test_story" --gtest_filter="Story.$1" >> "$REPORT.log" 2>&1 || true
+}
+run_off Campaign campaign.md
+for n in $(seq -w 1 17); do run_off "Mission$n" "mission_$((10#$n)).md"; done
 echo "### The campaign from a new story"
 echo
 sed '/^Wall time/d' "$REPORT/campaign.md"

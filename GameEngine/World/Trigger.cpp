@@ -1,6 +1,7 @@
 #include "GameEngine/World/Trigger.h"
 
 #include "GameEngine/Entities/EntityManager.h"
+#include "GameEngine/GameClock.h"
 #include "GameEngine/Mission/MissionWorld.h"
 #include "GameEngine/World/WorldObjects.h"
 #include "Platform/Physics/Scene.h"
@@ -39,6 +40,11 @@ void CTrigger::AttachMesh(const std::string& mesh)
     SetMeshEntity(e);
 }
 
+bool CTrigger::CarInsideFor(double seconds) const
+{
+    return m_vehicleInside && VX::NowSeconds() >= m_enteredAt + seconds;
+}
+
 bool CTrigger::CarTakes(const CWorldEntity* car) const
 {
     return m_active && car && car->GetEntityType() == 1 && m_vehicleInside;
@@ -63,7 +69,10 @@ void CTrigger::onTrigger(VX::Physics::Trigger*, VX::Physics::RigidBody* other, i
     if (!other || other->GetActorGroup() != kCarActorGroup)
         return;
     if (event == VX::Physics::TE_Enter)
+    {
         m_vehicleInside = true;
+        m_enteredAt = VX::NowSeconds();
+    }
     else if (event == VX::Physics::TE_Leave)
         m_vehicleInside = false;
 }

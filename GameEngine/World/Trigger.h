@@ -7,6 +7,7 @@
 #include "GameEngine/Frontend/HudSources.h"
 #include "Platform/Physics/RigidBody.h"
 
+#include <limits>
 #include <list>
 #include <vector>
 #include <string>
@@ -53,10 +54,15 @@ protected:
     // The pickup's common condition: active, the car, the car inside.
     bool CarTakes(const CWorldEntity* car) const;
     Ogre::SceneManager* Scene() const;
+    // The car came into the volume at least this long ago and stayed. The
+    // volume may reach beyond the distance at which the car is offered to
+    // the trigger, so the time out of it cannot be seen from there alone.
+    bool CarInsideFor(double seconds) const;
 
     bool m_active = true;
     bool m_removeMe = false;
     bool m_vehicleInside = false;
+    double m_enteredAt = -std::numeric_limits<double>::infinity();
 };
 
 // The game world's list holds world entities; every one is a CTrigger.

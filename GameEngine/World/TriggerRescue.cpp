@@ -260,7 +260,8 @@ void CTriggerRescue::OnVehicleNear(CWorldEntity* car)
     const double now = VX::NowSeconds();
     if (m_active && free != 0 && now > m_cooldown && car->GetEntityType() == 1)
     {
-        if (m_vehicleInside && car->GetHealth() > 0)
+        // Standing in it, not passing through.
+        if (CarInsideFor(kCooldown) && car->GetHealth() > 0)
             StartRescue(*car, free);
         else if (!m_vehicleInside)
             m_cooldown = now + kCooldown;
@@ -416,7 +417,7 @@ void CTriggerSafeHouse::OnVehicleNear(CWorldEntity* car)
     const bool allDead = w.missionAllDeadHandled && w.missionAllDeadHandled();
     if (m_active && now > m_cooldown && !allDead && car->GetEntityType() == 1)
     {
-        if (m_carInside)
+        if (CarInsideFor(CTriggerRescue::kCooldown))
         {
             InfoScreen(3);
             SetHeld(*car);

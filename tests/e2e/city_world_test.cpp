@@ -234,6 +234,45 @@ TEST_F(CityWorld, MissionTwosLastSurvivorComesOutAloneAfterASecondTrip)
     EXPECT_EQ(mission->GetCiviliansRescued(), 4) << "nobody more than the house held";
 }
 
+// The rescue point's volume reaches further out than the distance at which
+// the car is offered to it: a car passing through at speed must not be
+// taken (and held, to slide on its handbrake far from the survivors); one
+// that stands in it is, after two seconds.
+TEST_F(CityWorld, ACarPassingThroughARescuePointIsNotHeldOneStandingInItIs)
+{
+    cameraSees = false;
+    LoadMissionNumber(2);
+    CVehicle* car = GetPlayerInfo().car;
+    auto rescues = Triggers<CTriggerRescue>();
+    ASSERT_EQ(rescues.size(), 1u);
+    CTriggerRescue* rescue = rescues[0];
+    const Vector2D point = rescue->GetPosition2D();
+    KillAllZombies();
+    Run(0.5f);
+
+    PutCarAt(point.x - 900, point.y);
+    Run(0.5f);
+    bool held = false;
+    const Ogre::Vector3 far(float(point.x + 900), 0.0f, float(point.y));
+    for (int i = 0; i < 200 && !held; ++i)
+    {
+        const Ogre::Vector3 p = car->GetCarBody()->GetGlobalPosition();
+        if (p.x >= far.x)
+            break;
+        PutCarAt(std::min(p.x + 30.0f, far.x), point.y);
+        Frame();
+        held = car->IsHeld();
+    }
+    EXPECT_FALSE(held) << "held while passing through at 900 units/s";
+    EXPECT_EQ(rescue->GetSpawned(), 0);
+
+    PutCarAt(point.x, point.y);
+    Run(1.5f);
+    EXPECT_FALSE(car->IsHeld()) << "held before it had stood there 2 s";
+    EXPECT_TRUE(RunUntil(2, [&] { return car->IsHeld(); })) << "standing in it started no rescue";
+    EXPECT_GT(rescue->GetSpawned(), 0);
+}
+
 namespace
 {
 // A prop of the city made the way the city load makes it: the entity on its

@@ -146,8 +146,18 @@ void Driver::Hunt(const Sight& s, const Ogre::Vector2& zombie, PlayerControlInpu
     }
     if (retreating && d > 750)
         retreating = false;
-    if (!retreating && d < 380 && angle > 0.45f)
+    // A run-up that gets nowhere (a narrow street, props, a crowd): give it
+    // up for a while and turn onto the zombie where the car stands.
+    if (retreating && s.now - retreatFrom > 4.0)
+    {
+        retreating = false;
+        noRunUpUntil = s.now + 5.0;
+    }
+    if (!retreating && d < 380 && angle > 0.45f && s.now >= noRunUpUntil)
+    {
         retreating = true;
+        retreatFrom = s.now;
+    }
     if (retreating)
     {
         doing += " (run-up)";

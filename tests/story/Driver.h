@@ -94,6 +94,7 @@ private:
     double turnPhaseAt = 0, turnProgressAt = 0, phaseProgressAt = 0;
     Ogre::Vector2 turnPoint{0, 0};
     bool retreating = false;
+    double retreatFrom = 0, noRunUpUntil = 0;
     Ogre::Vector2 lastRescue{1e9f, 1e9f};
     Ogre::Vector2 progressPoint{0, 0};
     std::string doing;

@@ -174,6 +174,11 @@ MissionResult PlayMission(double limit)
                         r.mission, s.now - start, driver.Doing().c_str(), s.car.x, s.car.y, s.speed, s.health,
                         s.passengers, s.seats, s.zombies.size(), r.rescued, s.barricades.size());
             lastDoing = driver.Doing();
+            for (CWorldEntity* e : *gGameWorld->GetTriggers())
+                if (auto* rp = dynamic_cast<CTriggerRescue*>(e))
+                    std::printf("   rescue point at (%.0f %.0f): %d waiting, hideout %.0f\n", rp->GetPosition2D().x,
+                                rp->GetPosition2D().y, rp->GetCiviliansToRescue() - rp->GetSpawned(),
+                                rp->GetHideoutHealth());
             if (std::getenv("VX_STORY_TRACE"))
                 for (auto& [zid, ze] : GetEntityManager().GetEntities())
                     if (CBaseZombie* z = AsZombie(ze))
