@@ -278,7 +278,9 @@ void CHud::UpdateHealthBar(float dt)
     }
     if (now > m_blackDelayEnd)
     {
-        m_gap -= m_gap * dt * 4.0f;
+        // A long frame closes the gap instead of overshooting it, which
+        // would make the bar flip from side to side.
+        m_gap -= m_gap * std::min(1.0f, dt * 4.0f);
         black->SetHeightParameter(FormatHeight(m_redHeight - m_gap));
     }
     m_redHeight > 0.0f ? red->Show() : red->Hide();

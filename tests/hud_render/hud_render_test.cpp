@@ -241,6 +241,8 @@ TEST(HudRender, ObjectiveIconsLeaveThePassengerCountClear)
                 window.copyContentsToMemory(shot.getPixelBox(), shot.getPixelBox());
             };
             Ogre::Image bare(Ogre::PF_BYTE_RGB, 1024, 768), shot(Ogre::PF_BYTE_RGB, 1024, 768);
+            // Twice: the health bar's trail has settled by the second.
+            frames(bare);
             frames(bare);
             Hideout corner(Ogre::Vector3(5000, -5000, -100)), below(Ogre::Vector3(3000, -5000, -100));
             hud.AddRescueIcon(&corner);
