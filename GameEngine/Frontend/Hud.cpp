@@ -350,6 +350,12 @@ void CHud::UpdateInfoScreen()
         for (const char* name : {"Hud/BigInfoScreenBg", "Hud/SmallInfoScreenBg"})
             if (IHudElement* e = Element(name))
                 e->Hide();
+    // The counter belongs to the zombie-area panel only: left on beside
+    // another message, or as the overlay script starts it, it stands alone
+    // as a red figure over the street.
+    if (m_messageId != 2)
+        if (IHudElement* counter = Element("Hud/ZombieCounter"))
+            counter->Hide();
 }
 
 void CHud::UpdateBigPanel()

@@ -104,6 +104,40 @@ TEST_F(HudTest, AnotherSmallMessageHidesTheCounter)
     EXPECT_FALSE(E("Hud/SmallInfoScreenBg").visible);
 }
 
+// The zombie counter shows only on its own panel: not beside a big message,
+// a mission's picture or no message at all, where it stood alone as a red
+// figure.
+TEST_F(HudTest, TheZombieCounterShowsOnlyOnItsOwnPanel)
+{
+    const struct
+    {
+        const char* what;
+        bool areaRunning;
+        int message, variant;
+    } cases[] = {{"the HUD's first frame", false, -1, -1},
+                 {"a big message", false, 0, CHud::kBigPanel},
+                 {"a big message over a zombie area", true, 7, CHud::kBigPanel}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        E("Hud/ZombieCounter").visible = true; // as the overlay script leaves it
+        if (c.areaRunning)
+            hud->ShowZombieCounter(3);
+        if (c.message >= 0)
+        {
+            ASSERT_TRUE(hud->ShowInfoScreen(c.message, c.variant, 5, false));
+        }
+        Frame();
+        EXPECT_FALSE(E("Hud/ZombieCounter").visible);
+        Frame(6);
+        EXPECT_FALSE(E("Hud/ZombieCounter").visible) << "after the message";
+        hud->HideZombieCounter();
+    }
+    hud->ShowZombieCounter(4);
+    Frame();
+    EXPECT_TRUE(E("Hud/ZombieCounter").visible) << "on its own panel";
+}
+
 TEST_F(HudTest, TimeLimitCountsDownToZeroAndStays)
 {
     source.mission.exists = true;
