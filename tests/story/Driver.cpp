@@ -13,6 +13,11 @@ constexpr float kTopSpeed = 1200;  // never the limit: turns and stops are
 constexpr float kBraking = 220;    // units/s², what the brakes give without skidding
 constexpr float kCornerSpeed = 230; // through a right-angle turn
 
+constexpr float kLongCornerSpeed = 150;
+
+// A bus: many seats, a long body and a wide turn.
+bool LongCar(const Sight& s) { return s.seats > 5; }
+
 float Cross(const Ogre::Vector2& a, const Ogre::Vector2& b) { return a.x * b.y - a.y * b.x; }
 
 // Angle in radians between two directions.
@@ -232,7 +237,8 @@ void Driver::FollowRoute(const Sight& s, bool stop, PlayerControlInput& in)
     {
         const float turn = TurnAngle(route[leg] - route[leg - 1], route[leg + 1] - route[leg]);
         const float d = s.car.distance(route[leg]);
-        if (turn > 0.5f && d < 420 && d > 110)
+        // A long car swings its tail wide: into the middle before turning.
+        if (turn > 0.5f && d < 420 && d > (LongCar(s) ? 30 : 110))
             target = route[leg];
     }
     // Speed: slow enough for the next turn and, stopping, for the end.
@@ -243,7 +249,8 @@ void Driver::FollowRoute(const Sight& s, bool stop, PlayerControlInput& in)
         const Ogre::Vector2 inDir = route[k] - (k > 0 ? route[k - 1] : s.car);
         const Ogre::Vector2 outDir = route[k + 1] - route[k];
         const float turn = TurnAngle(inDir, outDir);
-        const float corner = turn < 0.15f ? kTopSpeed : std::max(kCornerSpeed * (1.6f - turn / 1.5708f * 0.6f), 150.0f);
+        const float cornerSpeed = LongCar(s) ? kLongCornerSpeed : kCornerSpeed;
+        const float corner = turn < 0.15f ? kTopSpeed : std::max(cornerSpeed * (1.6f - turn / 1.5708f * 0.6f), 150.0f);
         wanted = std::min(wanted, std::sqrt(corner * corner + 2 * kBraking * along));
         along += route[k].distance(route[k + 1]);
         if (along > 3000)
@@ -468,7 +475,9 @@ PlayerControlInput Driver::Decide(const Sight& s)
         Plan(s, s.finish);
         FollowRoute(s, false, in);
     }
-    else if (s.passengers > 0 && (free <= 0 || !rescue))
+    // In a bus, too few seats left for the next hideout's whole household:
+    // home first, rather than a long trip that leaves some behind.
+    else if (s.passengers > 0 && (free <= 0 || !rescue || (LongCar(s) && free < rescue->waiting)))
     {
         doing = "to the safe house";
         Plan(s, s.safeHouse);
