@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,7 +72,9 @@ protected:
         s.videoDuration = [] { return 5.0; };
         s.log = [this](const std::string& line) { logs.push_back(line); };
 
-        const std::string folder = std::string(::testing::TempDir()) + "/menu_joypad";
+        // One folder per process: ctest runs these cases side by side, and
+        // two saves of one controller.cfg would race for its temporary file.
+        folder = std::string(::testing::TempDir()) + "/menu_joypad_" + std::to_string(::getpid());
         std::filesystem::create_directories(folder);
         VX::JoyPad::SetConfigFolder(folder);
         GetJoyPad().SetDefaultBindings();
@@ -86,7 +89,10 @@ protected:
         controls.reset();
         VX::Menu::SetOverlayStore(nullptr);
         VX::Menu::ResetMenuServices();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
+    std::string folder;
 
     // Requests a screen and runs the frame that enters it.
     CMenuScreen* Open(int id)
