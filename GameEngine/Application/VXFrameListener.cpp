@@ -19,7 +19,7 @@
 #include <cstdlib>
 
 VXFrameListener::VXFrameListener(Ogre::RenderWindow* window, CVorlanxMenu* menu, CVorlanxGame* game)
-    : m_window(window), m_updateRate(30), m_stepper(30), m_game(game), m_menu(menu)
+    : m_window(window), m_stepper(30), m_game(game)
 {
     m_cursor.reset(new MouseCursor());
     m_cursor->SetImage("Materials/Textures/Menu/vx_mouse_cursor.png");

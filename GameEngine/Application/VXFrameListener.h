@@ -82,10 +82,8 @@ private:
     OIS::InputManager* m_inputManager = nullptr;
     Ogre::RenderWindow* m_window = nullptr;
     std::string m_debugText;
-    int m_updateRate = 30;
     FixedStepper m_stepper;
     CVorlanxGame* m_game = nullptr;
-    CVorlanxMenu* m_menu = nullptr;
     bool m_graveWasDown = false;
     // The pause key acts on its press: the press that closed the pause menu
     // is still held when the game comes back.

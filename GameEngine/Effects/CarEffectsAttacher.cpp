@@ -74,7 +74,7 @@ void SkidmarkOnOffControllerValue::setValue(Ogre::Real)
 
 WheelBoneControllerValue::WheelBoneControllerValue(Ogre::Entity* carEntity, std::weak_ptr<ITire> tire,
                                                    const std::string& boneName)
-    : m_tire(std::move(tire)), m_boneName(boneName), m_entity(carEntity)
+    : m_tire(std::move(tire)), m_boneName(boneName)
 {
     // Throws the engine's own error when the skeleton has no such bone.
     m_bone = carEntity->getSkeleton()->getBone(boneName);

@@ -72,12 +72,11 @@ public:
 private:
     std::weak_ptr<ITire> m_tire;
     std::string m_boneName;
-    Ogre::Entity* m_entity;
     Ogre::Bone* m_bone;
     float m_spin = 0;
 };
 
-class CarEffectsAttacher : public ICarPhysicsBuilder_Callback
+class CarEffectsAttacher final : public ICarPhysicsBuilder_Callback
 {
 public:
     CarEffectsAttacher(Ogre::SceneManager* sceneManager, Ogre::SceneNode* carNode, Ogre::Entity* carEntity,

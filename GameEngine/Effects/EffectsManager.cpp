@@ -104,8 +104,7 @@ CEffectsManager*& Current()
 
 ParticlePool::ParticlePool(Ogre::SceneManager* sceneManager, const std::string& templateName, bool keepLocal,
                            bool emittersOn, unsigned size)
-    : m_sceneManager(sceneManager), m_templateName(templateName), m_keepLocal(keepLocal), m_emittersOn(emittersOn),
-      m_size(size)
+    : m_sceneManager(sceneManager), m_templateName(templateName), m_size(size)
 {
     for (unsigned i = 0; i < size; ++i)
     {

@@ -45,8 +45,6 @@ private:
 
     Ogre::SceneManager* m_sceneManager;
     std::string m_templateName;
-    bool m_keepLocal;
-    bool m_emittersOn;
     std::vector<Ogre::ParticleSystem*> m_systems;
     std::vector<Ogre::SceneNode*> m_nodes;
     unsigned m_next = 0;

@@ -33,7 +33,7 @@ public:
     bool IsSkidding() const { return m_skidding; }
     unsigned GetCurrentChain() const { return m_currentChain; }
 
-    Ogre::Real getSquaredViewDepth(const Ogre::Camera* cam) const;
+    Ogre::Real getSquaredViewDepth(const Ogre::Camera* cam) const override;
     const Ogre::String& getMovableType() const override;
 
     void nodeUpdated(const Ogre::Node* node) override;

@@ -50,7 +50,6 @@ const char* const kHudOverlays[] = {
 };
 
 const float kHealthBarHeight = 83.0f;
-const int kIconSize = 42;
 
 bool IsBlocking(int id) { return id == 5 || id == 6 || id == 13; }
 

@@ -19,7 +19,7 @@ class SceneNode;
 } // namespace Ogre
 namespace OIS
 {
-struct MouseState;
+class MouseState;
 }
 
 // Where the settings live: the settings store, reached through these so the

@@ -31,7 +31,7 @@
 
 namespace
 {
-class CarPhysicsConsoleLogWriter : public ICarPhysicsLogWriter
+class CarPhysicsConsoleLogWriter final : public ICarPhysicsLogWriter
 {
 public:
     void Write(const std::string& line) override

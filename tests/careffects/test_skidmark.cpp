@@ -14,7 +14,7 @@
 
 namespace
 {
-class FakeTire : public ITire
+class FakeTire final : public ITire
 {
 public:
     void SetDriveTorque(double) override {}

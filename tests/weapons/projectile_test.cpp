@@ -22,7 +22,7 @@ public:
     void Update(float) override {}
 };
 
-constexpr int kZombie = 4, kCivilian = 11, kObjectPart = 16, kDestroyable = 9;
+constexpr int kCivilian = 11, kObjectPart = 16, kDestroyable = 9;
 } // namespace
 
 class ProjectileTest : public WeaponTest
