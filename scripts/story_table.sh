@@ -10,8 +10,8 @@ rm -rf "$REPORT"
 start=$(date +%s.%N)
 ctest --test-dir "$BUILD_DIR" -L story -j "${JOBS:-6}" --output-on-failure > "$REPORT.log" 2>&1 || true
 end=$(date +%s.%N)
-# Tests kept off in ctest (not yet finished by the driver) still get their
-# row: run them directly.
+# A test that wrote no row (switched off in ctest, or stopped before its
+# report) is run directly for it.
 run_off() {
   [ -f "$REPORT/$2" ] && return 0
   ALSOFT_DRIVERS=null VX_STORY_REPORT_DIR="$REPORT" XDG_DATA_HOME="$BUILD_DIR/test-xdg/story_off_$1" \

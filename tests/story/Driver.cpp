@@ -54,6 +54,108 @@ const SeenZombie* Driver::NearestZombieTo(const Sight& s, const Ogre::Vector2& p
     return best;
 }
 
+float Driver::RoadDistance(const Ogre::Vector2& a, const Ogre::Vector2& b, const Sight& s) const
+{
+    const std::vector<Ogre::Vector2> way = grid.Route(a, b, {}, s.barricades);
+    float d = 0;
+    Ogre::Vector2 p = a;
+    for (const Ogre::Vector2& q : way)
+        d += p.distance(q), p = q;
+    return d;
+}
+
+void Driver::PlanRound(const Sight& s)
+{
+    std::vector<const SeenRescuePoint*> houses;
+    for (const SeenRescuePoint& r : s.rescues)
+        if (r.waiting > 0 && r.standing)
+            houses.push_back(&r);
+    int open = 0;
+    for (const SeenRescuePoint* r : houses)
+        open += r->waiting;
+    // Once a second is enough, and at once when somebody gets in or out or
+    // a hideout is emptied or falls.
+    if (s.now < roundAt + 1.0 && s.passengers == roundPassengers && open == roundOpen)
+        return;
+    roundAt = s.now;
+    roundPassengers = s.passengers;
+    roundOpen = open;
+    roundHome = false;
+    roundNext = Ogre::Vector2(1e9f, 1e9f);
+    if (houses.empty() || houses.size() > 7)
+        return;
+    // Road lengths between the car (0), the safe house (1) and the hideouts.
+    const size_t n = houses.size() + 2;
+    std::vector<Ogre::Vector2> at = {s.car, s.safeHouse};
+    for (const SeenRescuePoint* r : houses)
+        at.push_back(r->position);
+    std::vector<float> d(n * n, 0);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j)
+            d[i * n + j] = d[j * n + i] = RoadDistance(at[i], at[j], s);
+    // What the driver manages, door to door, and what a stop costs.
+    const float speed = 140, board = 15, unload = 10, hold = 2000;
+    std::vector<int> order(houses.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = int(k) + 2;
+    float bestCost = 1e30f;
+    do
+    {
+        int pos = 0, free = s.seats - s.passengers, aboard = s.passengers;
+        float t = 0, late = 0;
+        int lost = 0;
+        bool homeFirst = false;
+        int first = -1;
+        for (size_t k = 0; k < order.size(); ++k)
+        {
+            const int h = order[k];
+            const int waiting = houses[size_t(h - 2)]->waiting;
+            if (free < waiting && aboard > 0)
+            {
+                t += d[size_t(pos) * n + 1] / speed + unload;
+                pos = 1, free = s.seats, aboard = 0;
+                homeFirst = homeFirst || first < 0;
+            }
+            // A hideout stops losing health once the car is near it; one
+            // that falls before the car gets there is given up.
+            const float arrive = t + d[size_t(pos) * n + size_t(h)] / speed;
+            const float nearAt = std::max(0.0f, arrive - hold / speed);
+            if (nearAt > houses[size_t(h - 2)]->health)
+            {
+                lost += waiting;
+                continue;
+            }
+            late += std::max(0.0f, nearAt + 30 - houses[size_t(h - 2)]->health);
+            t = arrive + board;
+            int take = std::min(waiting, free);
+            free -= take, aboard += take;
+            // More than the car holds: home and back for the rest.
+            for (int left = waiting - take; left > 0; left -= take)
+            {
+                t += 2 * d[size_t(h) * n + 1] / speed + unload + board;
+                take = std::min(left, s.seats);
+                free = s.seats - take, aboard = take;
+            }
+            pos = h;
+            if (first < 0)
+                first = h;
+        }
+        t += d[size_t(pos) * n + 1] / speed;
+        const float cost = lost * 10000.0f + late * 100 + t;
+        if (cost < bestCost && first >= 0)
+        {
+            bestCost = cost;
+            roundHome = homeFirst;
+            roundNext = houses[size_t(first - 2)]->position;
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+    // Every one too far gone: the nearest, in case it holds out.
+    if (bestCost >= 1e30f)
+        for (const SeenRescuePoint* r : houses)
+            if (r->position.distance(s.car) < roundNext.distance(s.car))
+                roundNext = r->position;
+}
+
 void Driver::Plan(const Sight& s, const Ogre::Vector2& to)
 {
     const bool sameTarget = routeTarget.distance(to) < 1 && !route.empty();
@@ -97,8 +199,28 @@ void Driver::SetSpeed(const Sight& s, float wanted, PlayerControlInput& in)
         Pad(in, kActionBackward, 1); // brakes while rolling forward
 }
 
-void Driver::Steer(const Sight& s, const Ogre::Vector2& target, PlayerControlInput& in)
+void Driver::Steer(const Sight& s, const Ogre::Vector2& aim, PlayerControlInput& in)
 {
+    // Round a pickup of another weapon lying ahead on the car's line, on
+    // the side chosen when it came in sight.
+    Ogre::Vector2 target = aim;
+    bool dodging = false;
+    if (s.speed > 0)
+        for (const Ogre::Vector2& p : s.otherWeapons)
+        {
+            const Ogre::Vector2 rel = p - s.car;
+            const float along = rel.dotProduct(s.heading), side = Cross(s.heading, rel);
+            if (along > 80 && along < std::max(600.0f, s.speed * 2.0f) && std::abs(side) < 200)
+            {
+                if (dodged.distance(p) > 1)
+                    dodged = p, dodgeSide = side >= 0 ? -1.0f : 1.0f;
+                const Ogre::Vector2 across(-s.heading.y, s.heading.x); // the side Cross counts positive
+                target = p + across * (230.0f * dodgeSide);
+                dodging = true;
+            }
+        }
+    if (!dodging)
+        dodged = Ogre::Vector2(1e9f, 1e9f);
     Ogre::Vector2 to = target - s.car;
     if (to.length() < 1)
         return;
@@ -135,13 +257,10 @@ void Driver::Hunt(const Sight& s, const Ogre::Vector2& zombie, PlayerControlInpu
     // off to get a run-up; far enough, turn onto it.
     const Ogre::Vector2 to = zombie - s.car;
     const float d = to.length(), angle = TurnAngle(s.heading, to);
-    // Far off behind a block: by the roads, not through the buildings.
-    if (d > 600 && !retreating)
+    // Behind a block's buildings: by the roads, not into a wall.
+    if (!retreating)
     {
-        bool blocked = false;
-        for (float t = 0.1f; t < 0.95f && !blocked; t += 0.1f)
-            blocked = !grid.OnRoad(s.car + to * t, -250); // deep inside a block
-        if (blocked)
+        if (!grid.Passable(s.car, zombie))
         {
             doing += " (on the way)";
             Plan(s, zombie);
@@ -386,11 +505,14 @@ bool Driver::Unstick(const Sight& s, PlayerControlInput& in)
 
 void Driver::FireAtZombiesAhead(const Sight& s, PlayerControlInput& in)
 {
+    // The clip lasts the mission only if spent on what matters: zombies
+    // holding a rescue point shut, and those about to reach the car.
     for (const SeenZombie& z : s.zombies)
     {
         const Ogre::Vector2 to = z.position - s.car;
         const float d = to.length();
-        if (d < 1000 && TurnAngle(s.heading, to) < (d < 150 ? 0.6f : 0.3f))
+        const bool wanted = d < 300 || (fireZone && z.position.distance(*fireZone) < 600);
+        if (wanted && d < 750 && TurnAngle(s.heading, to) < (d < 150 ? 0.6f : 0.2f))
         {
             Pad(in, kActionFire, 1);
             return;
@@ -402,32 +524,24 @@ PlayerControlInput Driver::Decide(const Sight& s)
 {
     PlayerControlInput in;
     turnedThisFrame = false;
+    fireZone = nullptr;
     if (s.held)
     {
         doing = "held";
         return in;
     }
     const int free = s.seats - s.passengers;
+    // The hideout the round planned next; held to while it is near, so that
+    // two do not take turns.
+    PlanRound(s);
     const SeenRescuePoint* rescue = nullptr;
-    // The nearest, where a closed arrow (zombies round it) counts as
-    // further: a free one is quicker to empty.
-    auto cost = [&](const SeenRescuePoint& r) {
-        int crowd = 0;
-        for (const SeenZombie& z : s.zombies)
-            crowd += z.position.distance(r.position) < 600 ? 1 : 0;
-        // More survivors waiting (the icon's count) make the trip worth more.
-        return r.position.distance(s.car) + (r.open ? 0.0f : 1200.0f) + 250.0f * crowd
-               - 700.0f * std::min(r.waiting, std::max(1, s.seats - s.passengers));
-    };
     for (const SeenRescuePoint& r : s.rescues)
-        if (r.waiting > 0 && r.standing && (!rescue || cost(r) < cost(*rescue)))
+        if (r.waiting > 0 && r.standing && r.position.distance(roundNext) < 1)
             rescue = &r;
-    // Keep to the one chosen while it is near, so two do not take turns.
-    if (rescue && lastRescue.distance(rescue->position) > 1)
-        for (const SeenRescuePoint& r : s.rescues)
-            if (r.waiting > 0 && r.standing && r.position.distance(lastRescue) < 1
-                && r.position.distance(s.car) < 1500)
-                rescue = &r;
+    for (const SeenRescuePoint& r : s.rescues)
+        if (r.waiting > 0 && r.standing && r.position.distance(lastRescue) < 1 && r.position.distance(s.car) < 1500
+            && !roundHome)
+            rescue = &r;
     if (rescue)
         lastRescue = rescue->position;
 
@@ -477,7 +591,7 @@ PlayerControlInput Driver::Decide(const Sight& s)
     }
     // In a bus, too few seats left for the next hideout's whole household:
     // home first, rather than a long trip that leaves some behind.
-    else if (s.passengers > 0 && (free <= 0 || !rescue || (LongCar(s) && free < rescue->waiting)))
+    else if (s.passengers > 0 && (free <= 0 || !rescue || roundHome || (LongCar(s) && free < rescue->waiting)))
     {
         doing = "to the safe house";
         Plan(s, s.safeHouse);
@@ -487,15 +601,27 @@ PlayerControlInput Driver::Decide(const Sight& s)
     }
     else if (rescue)
     {
-        const SeenZombie* z = NearestZombieTo(s, rescue->position, 560);
+        // The nearest the car can drive straight at, else the nearest.
+        const SeenZombie* z = nullptr;
+        float best = 560;
+        for (const SeenZombie& seen : s.zombies)
+        {
+            const float dz = seen.position.distance(rescue->position);
+            if (dz < best && grid.Passable(s.car, seen.position))
+                best = dz, z = &seen;
+        }
+        if (!z)
+            z = NearestZombieTo(s, rescue->position, 560);
         const float d = s.car.distance(rescue->position);
         if (z && d < 1400)
         {
             doing = "clearing the rescue point";
+            fireZone = &rescue->position;
             Hunt(s, z->position, in);
             // Never fast through the ring: the rescue may start there at
             // once, and a car held at speed slides far from the survivors.
-            if (d < 520 && s.speed > 140)
+            // A long car slides onto the pavement and wedges there.
+            if (d < 520 && s.speed > (LongCar(s) ? 80 : 140))
             {
                 in.pad[kActionForward] = false;
                 Pad(in, kActionBackward, 1);

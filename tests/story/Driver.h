@@ -29,6 +29,7 @@ struct SeenRescuePoint
     int waiting = 0;     // survivors still in the hideout
     bool open = false;   // the arrow shows: no zombie near
     bool standing = false; // the hideout still stands
+    float health = 0;      // seconds of siege it has left (its marker's bar)
 };
 
 // What the player sees this frame.
@@ -43,6 +44,9 @@ struct Sight
     std::vector<SeenZombie> zombies; // near the car
     std::vector<Ogre::Vector2> barricades; // the mission's road blocks
     std::vector<Ogre::Vector2> repairs;    // repair pickups on show
+    // Pickups of a weapon other than the one mounted: taking one swaps the
+    // mounted weapon for a few rounds of the other.
+    std::vector<Ogre::Vector2> otherWeapons;
     std::vector<SeenRescuePoint> rescues;
     bool safeHouseOpen = false;
     Ogre::Vector2 safeHouse, safeHouseHalf; // centre and half size of its ring
@@ -79,6 +83,10 @@ private:
     bool TurnAround(const Sight& s, const Ogre::Vector2& target, PlayerControlInput& in);
     void FireAtZombiesAhead(const Sight& s, PlayerControlInput& in);
     const SeenZombie* NearestZombieTo(const Sight& s, const Ogre::Vector2& p, float range) const;
+    // The order of the hideouts still to empty that brings everybody home
+    // soonest without a hideout falling first; its first step.
+    void PlanRound(const Sight& s);
+    float RoadDistance(const Ogre::Vector2& a, const Ogre::Vector2& b, const Sight& s) const;
 
     const RoadGrid& grid;
     std::vector<Ogre::Vector2> route;
@@ -96,7 +104,15 @@ private:
     bool retreating = false;
     double retreatFrom = 0, noRunUpUntil = 0;
     Ogre::Vector2 lastRescue{1e9f, 1e9f};
+    // The round planned: the hideout to go to next (or home first).
+    double roundAt = -1;
+    int roundPassengers = -1, roundOpen = -1;
+    bool roundHome = false;
+    Ogre::Vector2 roundNext{1e9f, 1e9f};
     Ogre::Vector2 progressPoint{0, 0};
+    Ogre::Vector2 dodged{1e9f, 1e9f}; // the pickup being driven round
+    float dodgeSide = 1;
+    const Ogre::Vector2* fireZone = nullptr; // the rescue point being cleared, this frame
     std::string doing;
 };
 } // namespace story

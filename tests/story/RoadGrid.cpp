@@ -146,6 +146,38 @@ bool RoadGrid::OnRoad(const Ogre::Vector2& p, float margin) const
     return true;
 }
 
+bool RoadGrid::Passable(const Ogre::Vector2& a, const Ogre::Vector2& b) const
+{
+    const float inset = 110; // the pavement in front of the buildings
+    const Ogre::Vector2 d = b - a;
+    for (const Block& k : blocks)
+    {
+        if (!k.buildings)
+            continue;
+        // The segment against the block's box, one axis at a time.
+        float t0 = 0, t1 = 1;
+        const float lo[2] = {k.minX + inset, k.minZ + inset}, hi[2] = {k.maxX - inset, k.maxZ - inset};
+        const float from[2] = {a.x, a.y}, step[2] = {d.x, d.y};
+        bool miss = false;
+        for (int axis = 0; axis < 2 && !miss; ++axis)
+        {
+            if (std::abs(step[axis]) < 1e-4f)
+            {
+                miss = from[axis] < lo[axis] || from[axis] > hi[axis];
+                continue;
+            }
+            float u0 = (lo[axis] - from[axis]) / step[axis], u1 = (hi[axis] - from[axis]) / step[axis];
+            if (u0 > u1)
+                std::swap(u0, u1);
+            t0 = std::max(t0, u0), t1 = std::min(t1, u1);
+            miss = t0 > t1;
+        }
+        if (!miss)
+            return false;
+    }
+    return true;
+}
+
 Ogre::Vector2 RoadGrid::NearestRoadPoint(const Ogre::Vector2& p) const
 {
     Ogre::Vector2 best = p;

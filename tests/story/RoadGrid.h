@@ -46,6 +46,9 @@ public:
     // The point of the road network nearest to p.
     Ogre::Vector2 NearestRoadPoint(const Ogre::Vector2& p) const;
     bool OnRoad(const Ogre::Vector2& p, float margin = 0) const;
+    // Whether the car can drive straight from a to b: the line crosses no
+    // block's buildings (a pavement's edge is fine).
+    bool Passable(const Ogre::Vector2& a, const Ogre::Vector2& b) const;
 
 private:
     int Node(int i, int j) const { return j * int(roadsX.size()) + i; }

@@ -17,6 +17,7 @@
 #include "GameEngine/Save/PlayerInfo.h"
 #include "GameEngine/Vehicle/CarTables.h"
 #include "GameEngine/Vehicle/Vehicle.h"
+#include "GameEngine/Vehicle/WeaponArsenal.h"
 #include "GameEngine/World/Civilian.h"
 #include "GameEngine/World/GameWorld.h"
 #include "GameEngine/World/TriggerPickups.h"
@@ -88,7 +89,14 @@ Sight Look(StoryWorld& w)
             seen.waiting = r->GetCiviliansToRescue() - r->GetSpawned();
             seen.open = r->IsActive();
             seen.standing = r->GetHideoutHealth() > 0;
+            seen.health = r->GetHideoutHealth();
             s.rescues.push_back(seen);
+        }
+        else if (auto* giver = dynamic_cast<CTriggerWeaponGiver*>(e))
+        {
+            const CBaseWeapon* gun = GetPlayerInfo().arsenal ? GetPlayerInfo().arsenal->GetCurrentWeapon() : nullptr;
+            if (giver->IsActive() && gun && gun->GetAmmunition() > 0 && giver->GetEntityType() != gun->GetId())
+                s.otherWeapons.push_back(Ground(giver->GetPosition2D()));
         }
         else if (auto* repair = dynamic_cast<CTriggerHealthGiver*>(e))
         {
@@ -170,15 +178,27 @@ MissionResult PlayMission(double limit)
         const PlayerControlInput in = driver.Decide(s);
         if (Verbose() && (driver.Doing() != lastDoing || frame % 150 == 0))
         {
-            std::printf("[m%d %7.1f] %-40s car (%6.0f %6.0f) v %5.0f hp %4.0f seats %d/%d zombies %zu rescued %d blocks %zu\n",
+            const CBaseWeapon* gun = player.arsenal ? player.arsenal->GetCurrentWeapon() : nullptr;
+            std::printf("[m%d %7.1f] %-40s car (%6.0f %6.0f) v %5.0f hp %4.0f seats %d/%d zombies %zu rescued %d blocks %zu "
+                        "weapon %d ammo %d\n",
                         r.mission, s.now - start, driver.Doing().c_str(), s.car.x, s.car.y, s.speed, s.health,
-                        s.passengers, s.seats, s.zombies.size(), r.rescued, s.barricades.size());
+                        s.passengers, s.seats, s.zombies.size(), r.rescued, s.barricades.size(), gun ? gun->GetId() : -1,
+                        gun ? gun->GetAmmunition() : 0);
             lastDoing = driver.Doing();
             for (CWorldEntity* e : *gGameWorld->GetTriggers())
                 if (auto* rp = dynamic_cast<CTriggerRescue*>(e))
                     std::printf("   rescue point at (%.0f %.0f): %d waiting, hideout %.0f\n", rp->GetPosition2D().x,
                                 rp->GetPosition2D().y, rp->GetCiviliansToRescue() - rp->GetSpawned(),
                                 rp->GetHideoutHealth());
+            if (std::getenv("VX_STORY_TRACE"))
+            {
+                VX::Physics::Body* b = w.Car()->GetCarBody();
+                const Ogre::Vector3 bp = b->GetGlobalPosition();
+                const Ogre::Quaternion q = b->GetGlobalOrientation();
+                for (const Ogre::Vector2& o : s.otherWeapons)
+                    std::printf("   other weapon at (%.0f %.0f)\n", o.x, o.y);
+                std::printf("   body y %.1f pitch %.1f roll %.1f\n", bp.y, q.getRoll().valueDegrees(), q.getPitch().valueDegrees());
+            }
             if (std::getenv("VX_STORY_TRACE"))
                 for (auto& [zid, ze] : GetEntityManager().GetEntities())
                     if (CBaseZombie* z = AsZombie(ze))
@@ -277,6 +297,18 @@ float CarHealth(int car)
 // The speed bar the shop shows for a car.
 float CarTopSpeed(int car) { return CarStatFill(ShopPreviewOfCar(car), kUpgradeSpeed, 0); }
 
+// How many survivors a mission lets die, as its briefing says.
+int CiviliansCanDie(int mission)
+{
+    TiXmlDocument doc;
+    Ogre::DataStreamPtr stream = Ogre::ResourceGroupManager::getSingleton().openResource(MissionFilePath(mission));
+    doc.Parse(stream->getAsString().c_str());
+    int canDie = 0;
+    if (TiXmlElement* e = TiXmlHandle(doc.RootElement()).FirstChild("objectives").FirstChild("civiliansCanDieInMission").ToElement())
+        e->QueryIntAttribute("value", &canDie);
+    return canDie;
+}
+
 std::string CarName(int car)
 {
     static const char* names[] = {"taxi", "sports car", "limousine", "bus", "ambulance", "police car", "supercar"};
@@ -299,8 +331,13 @@ std::string Shop()
     std::string bought;
     // The car: seats for the mission's survivors (the shop shows how many),
     // five at most - a bus is slow and clumsy among zombies - then the
-    // quickest; without survivors, the quickest.
-    const int needed = std::min(CountMissionCivilians(p.missionNumber), 5);
+    // quickest; without survivors, the quickest. Where nobody may die, seats
+    // to fetch them all in two trips: a third comes too late for the last
+    // hideout.
+    const int survivors = CountMissionCivilians(p.missionNumber);
+    int needed = std::min(survivors, 5);
+    if (CiviliansCanDie(p.missionNumber) == 0)
+        needed = std::max(needed, (survivors + 1) / 2);
     auto better = [&](int car, int than) {
         const bool fits = GetCarPassengerSeats(car) >= needed, fitted = GetCarPassengerSeats(than) >= needed;
         if (fits != fitted)
