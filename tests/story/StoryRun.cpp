@@ -191,15 +191,6 @@ MissionResult PlayMission(double limit)
                                 rp->GetPosition2D().y, rp->GetCiviliansToRescue() - rp->GetSpawned(),
                                 rp->GetHideoutHealth());
             if (std::getenv("VX_STORY_TRACE"))
-            {
-                VX::Physics::Body* b = w.Car()->GetCarBody();
-                const Ogre::Vector3 bp = b->GetGlobalPosition();
-                const Ogre::Quaternion q = b->GetGlobalOrientation();
-                for (const Ogre::Vector2& o : s.otherWeapons)
-                    std::printf("   other weapon at (%.0f %.0f)\n", o.x, o.y);
-                std::printf("   body y %.1f pitch %.1f roll %.1f\n", bp.y, q.getRoll().valueDegrees(), q.getPitch().valueDegrees());
-            }
-            if (std::getenv("VX_STORY_TRACE"))
                 for (auto& [zid, ze] : GetEntityManager().GetEntities())
                     if (CBaseZombie* z = AsZombie(ze))
                         if (Ground(z->GetPosition2D()).distance(s.car) < 800)
